@@ -1,0 +1,19 @@
+# add_gauge_module(NAME source...)
+#
+# Builds one gauge module: a shared library NAME.gau that exports exactly ImportTable and Linkage.
+# Everything else is hidden and bound inside the module (-Bsymbolic), so two modules compiled
+# from the same sources each keep their own statics.
+function(add_gauge_module name)
+  add_library(${name} MODULE ${ARGN} ${GAUGE_FRAMEWORK_DIR}/module_contract.cpp)
+  target_link_libraries(${name} PRIVATE gauge_support)
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    SUFFIX ".gau"
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LIBRARY_OUTPUT_DIRECTORY ${GAUGE_OUTPUT_DIR}
+    LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/gauge_exports.map)
+  target_link_options(${name} PRIVATE
+    -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/gauge_exports.map -Wl,-Bsymbolic)
+  set_property(GLOBAL APPEND PROPERTY GAUGE_MODULES ${name})
+endfunction()

@@ -1,0 +1,18 @@
+// Bounded text writes for string elements. The host gives each string element a buffer of its
+// character count plus a terminating zero; these helpers never write past it.
+//
+// A text that does not fit is not cut short (a cut number reads as a different number): the
+// whole field is filled with OVERFLOW_MARK instead. Texts that fit are written byte for byte as
+// the format produces them.
+#pragma once
+
+#include <cstddef>
+
+inline constexpr char OVERFLOW_MARK = '-';
+
+// Standard printf formatting (floats and empty texts).
+void write_text(char* buffer, std::size_t chars, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+// The operating system's integer formatter (wsprintfA), used by the radio stack.
+void write_int_text(char* buffer, std::size_t chars, const char* format, ...);

@@ -1,0 +1,34 @@
+// Angles of needles driven through a scale table.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gauge_model.h"
+
+namespace host {
+
+// A needle's scale table turned into angles: the bitmap of a table needle points from its pivot
+// to three o'clock, so the angle for a row is the direction from the pivot to the row's point,
+// in degrees clockwise (y grows downwards). From one row to the next the needle sweeps clockwise,
+// a repeated point meaning one full turn; the angles here are unwrapped (continuous over the
+// whole table), so a rate limit moves the needle along its scale, never across the gap.
+class NeedleScale {
+public:
+    NeedleScale(PIXPOINT pivot, const NONLINEARITY* rows, std::uint32_t count);
+
+    // Interpolates between rows; beyond the table it extrapolates along the nearest segment.
+    // NaN gives the first row; an infinite value gives the row at that end.
+    double angle_for(double value) const;
+
+    double row_angle(std::size_t row) const { return angles_[row]; }
+
+private:
+    std::vector<double> values_;
+    std::vector<double> angles_;
+};
+
+// An angle in [0, 360).
+double normalize_degrees(double degrees);
+
+}  // namespace host

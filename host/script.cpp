@@ -1,0 +1,233 @@
+#include "script.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <istream>
+#include <ostream>
+
+#include "json.h"
+
+namespace host {
+
+namespace {
+
+// Splits a line into words; "double quotes" keep spaces inside one word; '#' outside quotes
+// ends the line.
+std::vector<std::string> split(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool in_word = false;
+    bool quoted = false;
+    for (const char c : line) {
+        if (quoted) {
+            if (c == '"')
+                quoted = false;
+            else
+                word += c;
+            continue;
+        }
+        if (c == '#') break;
+        if (c == '"') {
+            quoted = true;
+            in_word = true;
+        } else if (c == ' ' || c == '\t' || c == '\r') {
+            if (in_word) words.push_back(std::move(word));
+            word.clear();
+            in_word = false;
+        } else {
+            word += c;
+            in_word = true;
+        }
+    }
+    if (quoted) throw std::invalid_argument("unterminated quoted text");
+    if (in_word) words.push_back(std::move(word));
+    return words;
+}
+
+long long parse_integer(const std::string& text, long long lo, long long hi) {
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 0);
+    if (text.empty() || *end != '\0' || errno == ERANGE || value < lo || value > hi)
+        throw std::invalid_argument("expected a whole number from " + std::to_string(lo) +
+                                    " to " + std::to_string(hi) + ", got \"" + text + "\"");
+    return value;
+}
+
+int parse_int(const std::string& text) { return static_cast<int>(parse_integer(text, -1000000000, 1000000000)); }
+
+FAILURE_KEY parse_failure_key(const std::string& text) {
+    static const std::pair<const char*, FAILURE_KEY> names[] = {
+        {"SYSTEM_ENGINE", FAIL_SYSTEM_ENGINE},
+        {"SYSTEM_PITOT_STATIC", FAIL_SYSTEM_PITOT_STATIC},
+        {"SYSTEM_VACUUM", FAIL_SYSTEM_VACUUM},
+        {"GAUGE_ADF", FAIL_GAUGE_ADF},
+        {"GAUGE_AIRSPEED", FAIL_GAUGE_AIRSPEED},
+        {"GAUGE_ALTIMETER", FAIL_GAUGE_ALTIMETER},
+        {"GAUGE_COMMUNICATIONS", FAIL_GAUGE_COMMUNICATIONS},
+        {"GAUGE_FUEL_INDICATORS", FAIL_GAUGE_FUEL_INDICATORS},
+        {"GAUGE_GYRO_HEADING", FAIL_GAUGE_GYRO_HEADING},
+        {"GAUGE_NAVIGATION", FAIL_GAUGE_NAVIGATION},
+        {"GAUGE_NAVIGATION_VOR1", FAIL_GAUGE_NAVIGATION_VOR1},
+        {"GAUGE_NAVIGATION_VOR2", FAIL_GAUGE_NAVIGATION_VOR2},
+        {"GAUGE_TRANSPONDER", FAIL_GAUGE_TRANSPONDER},
+        {"GAUGE_TURN_COORDINATOR", FAIL_GAUGE_TURN_COORDINATOR},
+        {"GAUGE_VERTICAL_SPEED", FAIL_GAUGE_VERTICAL_SPEED},
+        {"SYSTEM_ELECTRICAL_PANELS", FAIL_SYSTEM_ELECTRICAL_PANELS},
+        {"SYSTEM_ELECTRICAL_AVIONICS", FAIL_SYSTEM_ELECTRICAL_AVIONICS},
+    };
+    std::string name = text.rfind("FAIL_", 0) == 0 ? text.substr(5) : text;
+    for (const auto& [known, key] : names) {
+        const std::string full = known;
+        // Accept the host name with or without FAIL_, and the short form without SYSTEM_.
+        if (name == full || (full.rfind("SYSTEM_", 0) == 0 && name == full.substr(7))) return key;
+    }
+    return static_cast<FAILURE_KEY>(parse_integer(text, 1, 0xFFFFFFFF));
+}
+
+void expect_words(const std::vector<std::string>& w, std::size_t min, std::size_t max,
+                  const char* usage) {
+    if (w.size() < min || w.size() > max) throw std::invalid_argument(std::string("usage: ") + usage);
+}
+
+}  // namespace
+
+double parse_value(const std::string& text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string body = negative || (!text.empty() && text[0] == '+') ? text.substr(1) : text;
+    if (body.size() > 2 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X')) {
+        errno = 0;
+        char* end = nullptr;
+        const unsigned long long v = std::strtoull(body.c_str() + 2, &end, 16);
+        if (*end != '\0' || errno == ERANGE || body.size() == 2)
+            throw std::invalid_argument("not a number: \"" + text + "\"");
+        return negative ? -static_cast<double>(v) : static_cast<double>(v);
+    }
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0') throw std::invalid_argument("not a number: \"" + text + "\"");
+    return v;
+}
+
+ScriptRunner::ScriptRunner(Host& host, std::vector<std::filesystem::path> module_dirs)
+    : host_(host), module_dirs_(std::move(module_dirs)) {
+    module_dirs_.emplace_back(GAUGE_OUTPUT_DIR);
+}
+
+std::filesystem::path ScriptRunner::find_module(const std::string& name) const {
+    std::error_code ec;
+    const std::filesystem::path given(name);
+    if (std::filesystem::exists(given, ec) || given.is_absolute()) return given;
+    if (!script_dir_.empty() && std::filesystem::exists(script_dir_ / given, ec))
+        return script_dir_ / given;
+    for (const auto& dir : module_dirs_)
+        if (std::filesystem::exists(dir / given, ec)) return dir / given;
+    return given;  // loading it reports that it is missing
+}
+
+void ScriptRunner::run(std::istream& in, const std::string& file_name, std::ostream& out) {
+    script_dir_ = file_name == "-" ? std::filesystem::path() :
+                                     std::filesystem::path(file_name).parent_path();
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        try {
+            run_line(line, out);
+        } catch (const std::exception& e) {
+            throw ScriptError(file_name + ":" + std::to_string(number) + ": " + e.what());
+        }
+    }
+}
+
+void ScriptRunner::run_line(const std::string& line, std::ostream& out) {
+    const std::vector<std::string> w = split(line);
+    if (w.empty()) return;
+    const std::string& cmd = w[0];
+
+    if (cmd == "load") {
+        expect_words(w, 2, 2, "load MODULE.gau");
+        last_ = &host_.load(find_module(w[1]));
+    } else if (cmd == "place") {
+        if (!(w.size() == 2 || (w.size() == 4 && w[2] == "as")))
+            throw std::invalid_argument("usage: place GAUGE [as ALIAS]");
+        if (last_ == nullptr) throw std::invalid_argument("place before any load");
+        host_.place(*last_, w[1], w.size() == 4 ? w[3] : w[1]);
+    } else if (cmd == "set") {
+        expect_words(w, 3, 3, "set TOKEN VALUE");
+        host_.variables().set(static_cast<std::uint32_t>(parse_integer(w[1], 1, 0xFFFFFFFF)),
+                              parse_value(w[2]));
+    } else if (cmd == "named") {
+        expect_words(w, 3, 3, "named NAME VALUE");
+        host_.variables().set_named(w[1], parse_value(w[2]));
+    } else if (cmd == "simvar") {
+        expect_words(w, 3, 3, "simvar \"NAME\" VALUE");
+        host_.variables().set_simvar(w[1], parse_value(w[2]));
+    } else if (cmd == "fail" || cmd == "repair") {
+        expect_words(w, 2, 2, "fail KEY | repair KEY");
+        host_.set_failed(parse_failure_key(w[1]), cmd == "fail");
+    } else if (cmd == "select") {
+        expect_words(w, 2, 2, "select ID");
+        host_.set_selection(static_cast<std::int32_t>(parse_integer(w[1], INT32_MIN, INT32_MAX)));
+    } else if (cmd == "tick") {
+        expect_words(w, 2, 2, "tick VALUE");
+        host_.variables().set(TICK18, parse_value(w[1]));
+    } else if (cmd == "update") {
+        expect_words(w, 1, 2, "update [N]");
+        host_.update(w.size() == 2 ? static_cast<int>(parse_integer(w[1], 0, 1000000)) : 1);
+    } else if (cmd == "click") {
+        if (!(w.size() == 4 || (w.size() == 6 && w[4] == "hold")))
+            throw std::invalid_argument("usage: click ALIAS X Y [hold N]");
+        host_.click(host_.gauge(w[1]), parse_int(w[2]), parse_int(w[3]),
+                    w.size() == 6 ? static_cast<int>(parse_integer(w[5], 0, 100000)) : 0);
+    } else if (cmd == "drag") {
+        expect_words(w, 6, 7, "drag ALIAS X0 Y0 X1 Y1 [STEPS]");
+        host_.drag(host_.gauge(w[1]), parse_int(w[2]), parse_int(w[3]), parse_int(w[4]),
+                   parse_int(w[5]),
+                   w.size() == 7 ? static_cast<int>(parse_integer(w[6], 1, 100000)) : 1);
+    } else if (cmd == "service") {
+        expect_words(w, 3, 3, "service ALIAS ID");
+        host_.service(host_.gauge(w[1]),
+                      static_cast<std::int32_t>(parse_integer(w[2], INT32_MIN, INT32_MAX)));
+    } else if (cmd == "show") {
+        expect_words(w, 2, 2, "show ALIAS");
+        out << host_.show_json(host_.gauge(w[1])) << '\n';
+    } else if (cmd == "events") {
+        expect_words(w, 1, 1, "events");
+        out << Host::events_json(host_.take_events()) << '\n';
+    } else if (cmd == "help") {
+        expect_words(w, 4, 4, "help ALIAS X Y");
+        const auto info = host_.help_at(host_.gauge(w[1]), parse_int(w[2]), parse_int(w[3]));
+        out << "{\"help_id\":" << (info && info->help_id ? json::quote(json::hex(info->help_id)) : "null")
+            << ",\"tooltip\":" << (info && !info->tooltip.empty() ? json::quote(info->tooltip) : "null")
+            << "}\n";
+    } else {
+        throw std::invalid_argument("unknown command \"" + cmd + "\"");
+    }
+}
+
+const char* ScriptRunner::help() {
+    return R"HELP(Panel script commands (one per line; '#' starts a comment; "quotes" keep spaces):
+  load MODULE.gau                 load a fresh copy of a module (statics at their initial values)
+  place GAUGE [as ALIAS]          place a gauge of the module loaded last (alias defaults to GAUGE)
+  set TOKEN VALUE                 set a host variable by token number
+  named NAME VALUE                create or set a named variable
+  simvar "NAME" VALUE             set a simulation variable read by "(A:NAME, UNITS)" expressions
+  fail KEY | repair KEY           fail or repair a system (number, or name such as
+                                  FAIL_GAUGE_VERTICAL_SPEED, GAUGE_VERTICAL_SPEED, PITOT_STATIC)
+  select ID                       set the keyboard selection
+  tick VALUE                      set the tick counter (token 1)
+  update [N]                      N host updates of every placed gauge (default 1)
+  click ALIAS X Y [hold N]        left press at gauge pixel (X, Y), held for N repeat steps
+  drag ALIAS X0 Y0 X1 Y1 [STEPS]  left press at (X0, Y0) dragged to (X1, Y1) in STEPS steps
+  service ALIAS ID                call the gauge callback with a service id
+  show ALIAS                      print the gauge's elements as one JSON line
+  events                          print key events, window calls, named-variable writes, clicks
+                                  and host notes since the last 'events' as one JSON line
+  help ALIAS X Y                  print the help id and tooltip text shown at (X, Y)
+VALUE is decimal, float, nan, inf, -inf or 0x hex. Each hold step and drag step is one host
+update. Click points reach mouse callbacks relative to the area's top-left corner.
+)HELP";
+}
+
+}  // namespace host

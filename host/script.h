@@ -1,0 +1,49 @@
+// Panel scripts: one command per line, '#' starts a comment. The commands drive a Host the way a
+// simulator session would (load, place, set variables, update, click) and print what the gauges
+// show as JSON lines.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host.h"
+
+namespace host {
+
+// A script that cannot go on; the message names the file and line.
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ScriptRunner {
+public:
+    // Modules named by `load` are looked for as given, then beside the script, then in each of
+    // `module_dirs`, then where the build puts the gauge modules.
+    ScriptRunner(Host& host, std::vector<std::filesystem::path> module_dirs);
+
+    // Runs every line; stops at the first bad one with a ScriptError.
+    void run(std::istream& in, const std::string& file_name, std::ostream& out);
+
+    // One line; errors are thrown without a file and line.
+    void run_line(const std::string& line, std::ostream& out);
+
+    static const char* help();
+
+private:
+    std::filesystem::path find_module(const std::string& name) const;
+
+    Host& host_;
+    std::vector<std::filesystem::path> module_dirs_;
+    std::filesystem::path script_dir_;
+    Module* last_ = nullptr;
+};
+
+// Numbers as scripts write them: decimal, float, nan, inf, -inf or 0x hex. Throws
+// std::invalid_argument naming the text.
+double parse_value(const std::string& text);
+
+}  // namespace host

@@ -1,0 +1,74 @@
+#include "variables.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace host {
+
+namespace {
+
+std::string fold(const std::string& name) {
+    std::string out = name;
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return out;
+}
+
+}  // namespace
+
+bool Variables::delivered_as_integer(std::uint32_t token) {
+    switch (token) {
+        case 16: case 18: case 23: case 24: case 27: case 38: case 43:
+        case 132: case 279: case 307: case 617: case 870: case 872:
+            return true;
+        default:
+            return false;
+    }
+}
+
+double Variables::get(std::uint32_t token) const {
+    const auto it = tokens_.find(token);
+    return it == tokens_.end() ? 0.0 : it->second;
+}
+
+std::int32_t Variables::named_id(const std::string& name) const {
+    for (std::size_t i = 0; i < named_.size(); ++i)
+        if (named_[i].first == name) return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+std::int32_t Variables::set_named(const std::string& name, double value) {
+    std::int32_t id = named_id(name);
+    if (id < 0) {
+        named_.emplace_back(name, value);
+        return static_cast<std::int32_t>(named_.size() - 1);
+    }
+    named_[static_cast<std::size_t>(id)].second = value;
+    return id;
+}
+
+std::optional<double> Variables::named_value(std::int32_t id) const {
+    if (id < 0 || static_cast<std::size_t>(id) >= named_.size()) return std::nullopt;
+    return named_[static_cast<std::size_t>(id)].second;
+}
+
+const std::string* Variables::named_name(std::int32_t id) const {
+    if (id < 0 || static_cast<std::size_t>(id) >= named_.size()) return nullptr;
+    return &named_[static_cast<std::size_t>(id)].first;
+}
+
+bool Variables::set_named(std::int32_t id, double value) {
+    if (id < 0 || static_cast<std::size_t>(id) >= named_.size()) return false;
+    named_[static_cast<std::size_t>(id)].second = value;
+    return true;
+}
+
+void Variables::set_simvar(const std::string& name, double value) { simvars_[fold(name)] = value; }
+
+std::optional<double> Variables::simvar(const std::string& name) const {
+    const auto it = simvars_.find(fold(name));
+    if (it == simvars_.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace host

@@ -1,0 +1,9 @@
+// Tarvic0: the main flight instruments.
+#include "gauges.h"
+
+static GAUGEHDR* const tarvic0_gauges[] = {
+    &gauge_vsi,
+    nullptr,
+};
+
+GAUGESLINKAGE Linkage = module_linkage(tarvic0_gauges);
