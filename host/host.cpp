@@ -104,6 +104,8 @@ Host::Host() = default;
 
 Host::~Host() {
     Scope scope(this);
+    for (const auto& g : gauges_)
+        if (g->header_->kill_routine) g->header_->kill_routine();
     gauges_.clear();
     while (!modules_.empty()) modules_.pop_back();  // deinit, newest first
 }
@@ -133,6 +135,7 @@ Gauge& Host::place(Module& module, const std::string& gauge_name, const std::str
         collect(*root, 0, gauge->elements_);
 
     Scope scope(this);
+    if (header->query_routine) header->query_routine();
     if (header->gauge_callback) header->gauge_callback(header, PANEL_SERVICE_PRE_INSTALL, nullptr);
     if (header->install_routine) header->install_routine(&module);
     if (header->gauge_callback)

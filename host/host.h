@@ -125,8 +125,9 @@ public:
     // A fresh copy of the module file, init run. Throws ModuleError.
     Module& load(const std::filesystem::path& path);
 
-    // Finds the gauge by name in the module's Linkage and runs its set-up: gauge callback with
-    // PRE_INSTALL, install, gauge callback with PRE_INITIALIZE, initialize.
+    // Finds the gauge by name in the module's Linkage and runs its set-up: query, gauge callback
+    // with PRE_INSTALL, install, gauge callback with PRE_INITIALIZE, initialize. The gauges are
+    // killed when the host ends.
     Gauge& place(Module& module, const std::string& gauge_name, const std::string& alias);
     Gauge& gauge(const std::string& alias);
     const std::vector<std::unique_ptr<Gauge>>& gauges() const { return gauges_; }
