@@ -15,8 +15,12 @@ constexpr std::int32_t truncate_to_i32(double value) {
 }
 
 // Narrowings that keep the two's-complement wrap of the original 8- and 16-bit statics.
-constexpr std::int8_t wrap_to_i8(std::int32_t value) { return static_cast<std::int8_t>(value); }
-constexpr std::int16_t wrap_to_i16(std::int32_t value) { return static_cast<std::int16_t>(value); }
+constexpr std::int8_t wrap_to_i8(std::int32_t value) {
+    return static_cast<std::int8_t>(value);
+}
+constexpr std::int16_t wrap_to_i16(std::int32_t value) {
+    return static_cast<std::int16_t>(value);
+}
 
 // Upper bound first, then the lower bound written so that NaN ends at the lower bound.
 constexpr double clamp_value(double value, double lower, double upper) {

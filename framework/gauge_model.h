@@ -50,7 +50,9 @@ inline std::int32_t var_int32(const VarValue& value) {
     std::memcpy(&out, value.bytes, sizeof out);
     return out;
 }
-inline void set_var_float64(VarValue& value, double v) { std::memcpy(value.bytes, &v, sizeof v); }
+inline void set_var_float64(VarValue& value, double v) {
+    std::memcpy(value.bytes, &v, sizeof v);
+}
 inline void set_var_int32(VarValue& value, std::int32_t v) {
     std::memset(value.bytes, 0, sizeof value.bytes);
     std::memcpy(value.bytes, &v, sizeof v);
@@ -60,11 +62,11 @@ inline void set_var_int32(VarValue& value, std::int32_t v) {
 // host resolves it and fills the rest before every call of the element's callback, or when the
 // record is passed to lookup_var.
 struct MODULE_VAR {
-    std::uint32_t id;    // token, eg: 65 (vertical speed); 0 = none            [module]
-    void* var_ptr;       // host's own handle                                    [host]
-    std::uint32_t var_type;  // host's own type tag                              [host]
-    VarValue var_value;  // current value: a double, or an int32 in bytes 0..3   [host]
-    VarValue var_old;    // value of the previous resolution                     [host]
+    std::uint32_t id;        // token, eg: 65 (vertical speed); 0 = none          [module]
+    void* var_ptr;           // host's own handle                                  [host]
+    std::uint32_t var_type;  // host's own type tag                                [host]
+    VarValue var_value;      // current value: a double, or an int32 in bytes 0..3 [host]
+    VarValue var_old;        // value of the previous resolution                   [host]
 };
 
 inline constexpr std::uint32_t TICK18 = 1;  // the host's tick counter, 18 per second
@@ -75,9 +77,9 @@ inline constexpr std::uint32_t TICK18 = 1;  // the host's tick counter, 18 per s
 
 // One row of a needle's scale table: the needle points at `pt` when its value is `value`.
 struct NONLINEARITY {
-    PIXPOINT pt;            // in the gauge's bitmap space                         [module]
-    double value;           //                                                     [module]
-    std::int32_t degrees;   // angle the host computed for this row                [host]
+    PIXPOINT pt;           // in the gauge's bitmap space                         [module]
+    double value;          //                                                     [module]
+    std::int32_t degrees;  // angle the host computed for this row                [host]
 };
 
 enum FAILURE_KEY : std::uint32_t {
@@ -155,13 +157,13 @@ using ELEMENT_LIST = ELEMENT_HEADER* const*;  // null-terminated
 
 // The fields every element starts with.
 struct ELEMENT_HEADER {
-    ELEMENT_TYPE type;               //                                            [module]
-    std::int32_t image_id;           // bitmap resource id; -1 for strings         [module]
-    PIXPOINT position;               // top-left; a needle's pivot point           [module]
-    PIXPOINT offset;                 // needle pivot in its bitmap; sprite centre  [module]
-    ELEMENT_LIST next_element;       // children drawn over this element, or null  [module]
-    const FAILURE_RECORD* failure;   // failure list, or null                      [module]
-    std::uint32_t image_flags;       // IMAGE_*; IMAGE_HIDDEN changed by callbacks [module]
+    ELEMENT_TYPE type;              //                                            [module]
+    std::int32_t image_id;          // bitmap resource id; -1 for strings         [module]
+    PIXPOINT position;              // top-left; a needle's pivot point           [module]
+    PIXPOINT offset;                // needle pivot in its bitmap; sprite centre  [module]
+    ELEMENT_LIST next_element;      // children drawn over this element, or null  [module]
+    const FAILURE_RECORD* failure;  // failure list, or null                      [module]
+    std::uint32_t image_flags;      // IMAGE_*; IMAGE_HIDDEN changed by callbacks [module]
     std::uint32_t aircraft_special_instrumentation;  // ASI_*                      [module]
 };
 
@@ -174,10 +176,10 @@ using NeedleCallback = double(FSAPI*)(ELEMENT_NEEDLE*);
 struct ELEMENT_NEEDLE {
     ELEMENT_HEADER header;
     MODULE_VAR source_var;
-    NeedleCallback update_cb;        // value to look up in the table, or degrees  [module]
+    NeedleCallback update_cb;          // value to look up in the table, or degrees  [module]
     const NONLINEARITY* nonlinearity;  // scale table, or null for degrees         [module]
     std::uint32_t nonlinearity_count;  //                                          [module]
-    double max_degrees_per_tick;     // rotation rate limit; 0 = none              [module]
+    double max_degrees_per_tick;       // rotation rate limit; 0 = none              [module]
 };
 
 struct ELEMENT_STRING;
@@ -185,19 +187,19 @@ using StringCallback = double(FSAPI*)(ELEMENT_STRING*);
 struct ELEMENT_STRING {
     ELEMENT_HEADER header;
     MODULE_VAR source_var[3];
-    PIXPOINT size;                   // text box (w, h)                            [module]
-    std::uint32_t char_count;        // the buffer holds char_count + 1 bytes      [module]
-    COLORREF fg_color;               //                                            [module]
-    COLORREF bg_color;               //                                            [module]
-    COLORREF hilite_color;           //                                            [module]
-    const char* font_name;           // "Quartz"                                   [module]
-    std::int32_t font_weight;        // FW_NORMAL or FW_BOLD                       [module]
-    std::uint32_t font_charset;      // DEFAULT_CHARSET                            [module]
-    std::int32_t font_size;          // 0: the host fits the box                   [module]
-    std::uint32_t draw_text_flags;   // DT_*                                       [module]
+    PIXPOINT size;                           // text box (w, h)                            [module]
+    std::uint32_t char_count;                // the buffer holds char_count + 1 bytes      [module]
+    COLORREF fg_color;                       //                                            [module]
+    COLORREF bg_color;                       //                                            [module]
+    COLORREF hilite_color;                   //                                            [module]
+    const char* font_name;                   // "Quartz"                                   [module]
+    std::int32_t font_weight;                // FW_NORMAL or FW_BOLD                       [module]
+    std::uint32_t font_charset;              // DEFAULT_CHARSET                            [module]
+    std::int32_t font_size;                  // 0: the host fits the box                   [module]
+    std::uint32_t draw_text_flags;           // DT_*                                       [module]
     const HIGHLIGHT_RECORD* highlight_list;  // or null                            [module]
-    StringCallback update_cb;        // writes `string`, returns the value         [module]
-    char* string;                    // text buffer for the callback               [host]
+    StringCallback update_cb;                // writes `string`, returns the value         [module]
+    char* string;                            // text buffer for the callback               [host]
 };
 
 inline constexpr std::int32_t FW_NORMAL = 400;
@@ -212,11 +214,11 @@ using SliderCallback = double(FSAPI*)(ELEMENT_SLIDER*);
 struct ELEMENT_SLIDER {
     ELEMENT_HEADER header;
     MODULE_VAR source_var_x;
-    double scale_x;                  // pixels per unit of the x value             [module]
-    SliderCallback update_x_cb;      //                                            [module]
+    double scale_x;              // pixels per unit of the x value             [module]
+    SliderCallback update_x_cb;  //                                            [module]
     MODULE_VAR source_var_y;
-    double scale_y;                  // pixels per unit of the y value             [module]
-    SliderCallback update_y_cb;      //                                            [module]
+    double scale_y;              // pixels per unit of the y value             [module]
+    SliderCallback update_y_cb;  //                                            [module]
 };
 
 enum ICON_SWITCH_TYPE : std::uint32_t {
@@ -229,11 +231,11 @@ using IconCallback = double(FSAPI*)(ELEMENT_ICON*);
 struct ELEMENT_ICON {
     ELEMENT_HEADER header;
     MODULE_VAR source_var;
-    IconCallback update_cb;          // image index from 0; -1 shows nothing       [module]
-    ICON_SWITCH_TYPE switch_type;    //                                            [module]
-    std::uint32_t num_icons;         // images id .. id + num_icons - 1            [module]
-    double scale;                    // 0                                          [module]
-    double offset;                   // 0                                          [module]
+    IconCallback update_cb;        // image index from 0; -1 shows nothing       [module]
+    ICON_SWITCH_TYPE switch_type;  //                                            [module]
+    std::uint32_t num_icons;       // images id .. id + num_icons - 1            [module]
+    double scale;                  // 0                                          [module]
+    double offset;                 // 0                                          [module]
 };
 
 struct ELEMENT_MOVING_IMAGE;
@@ -246,7 +248,7 @@ struct ELEMENT_MOVING_IMAGE {
     double max_x;
     MODULE_VAR source_var_y;
     MovingCallback update_y_cb;
-    double min_y;                    // the strip position range                   [module]
+    double min_y;  // the strip position range                   [module]
     double max_y;
 };
 
@@ -254,14 +256,14 @@ struct ELEMENT_SPRITE;
 using SpriteCallback = double(FSAPI*)(ELEMENT_SPRITE*);
 struct ELEMENT_SPRITE {
     ELEMENT_HEADER header;
-    float texture_scale_x;           // texture drawn reduced by this factor       [module]
+    float texture_scale_x;  // texture drawn reduced by this factor       [module]
     float texture_scale_y;
     MODULE_VAR source_var_x;
-    double scale_x;                  // pixels per unit                            [module]
+    double scale_x;  // pixels per unit                            [module]
     MODULE_VAR source_var_y;
     double scale_y;
-    MODULE_VAR source_var_0;         // rotation                                   [module]
-    double scale_0;                  // degrees per unit, counterclockwise         [module]
+    MODULE_VAR source_var_0;  // rotation                                   [module]
+    double scale_0;           // degrees per unit, counterclockwise         [module]
     SpriteCallback update_x_cb;
     SpriteCallback update_y_cb;
     SpriteCallback update_0_cb;
@@ -302,49 +304,97 @@ union MOUSE_ACTION {
 
 struct MOUSERECT {
     MOUSE_RECT_TYPE rect_type;
-    std::int32_t x, y, w, h;         // relative to the enclosing group            [module]
+    std::int32_t x, y, w, h;  // relative to the enclosing group            [module]
     CURSOR_TYPE cursor;
-    std::uint32_t help_id;           // groups only; 0 = none                      [module]
-    std::uint32_t mouse_flags;       // areas only                                 [module]
-    std::uint32_t event_id;          // key event sent on a click, or 0            [module]
-    MOUSE_ACTION mouse_function;     //                                            [module]
-    void* api_data;                  // null                                       [module]
+    std::uint32_t help_id;        // groups only; 0 = none                      [module]
+    std::uint32_t mouse_flags;    // areas only                                 [module]
+    std::uint32_t event_id;       // key event sent on a click, or 0            [module]
+    MOUSE_ACTION mouse_function;  //                                            [module]
+    void* api_data;               // null                                       [module]
 };
 
 // Mouse tree records, so that a tree reads like its table.
 constexpr MOUSERECT mouse_group(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                                 std::uint32_t help_id) {
-    return {.rect_type = MOUSE_RECT_PARENT, .x = x, .y = y, .w = w, .h = h, .cursor = CURSOR_NONE,
-            .help_id = help_id, .mouse_flags = 0, .event_id = 0,
-            .mouse_function = {.callback = nullptr}, .api_data = nullptr};
+    return {.rect_type = MOUSE_RECT_PARENT,
+            .x = x,
+            .y = y,
+            .w = w,
+            .h = h,
+            .cursor = CURSOR_NONE,
+            .help_id = help_id,
+            .mouse_flags = 0,
+            .event_id = 0,
+            .mouse_function = {.callback = nullptr},
+            .api_data = nullptr};
 }
 constexpr MOUSERECT mouse_area(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                                CURSOR_TYPE cursor, std::uint32_t flags, MOUSE_FUNCTION callback) {
-    return {.rect_type = MOUSE_RECT_CHILD, .x = x, .y = y, .w = w, .h = h, .cursor = cursor,
-            .help_id = 0, .mouse_flags = flags, .event_id = 0,
-            .mouse_function = {.callback = callback}, .api_data = nullptr};
+    return {.rect_type = MOUSE_RECT_CHILD,
+            .x = x,
+            .y = y,
+            .w = w,
+            .h = h,
+            .cursor = cursor,
+            .help_id = 0,
+            .mouse_flags = flags,
+            .event_id = 0,
+            .mouse_function = {.callback = callback},
+            .api_data = nullptr};
 }
-constexpr MOUSERECT mouse_key_area(std::int32_t x, std::int32_t y, std::int32_t w,
-                                   std::int32_t h, CURSOR_TYPE cursor, std::uint32_t flags,
+constexpr MOUSERECT mouse_key_area(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                                   CURSOR_TYPE cursor, std::uint32_t flags,
                                    std::uint32_t event_id) {
-    return {.rect_type = MOUSE_RECT_CHILD, .x = x, .y = y, .w = w, .h = h, .cursor = cursor,
-            .help_id = 0, .mouse_flags = flags, .event_id = event_id,
-            .mouse_function = {.callback = nullptr}, .api_data = nullptr};
+    return {.rect_type = MOUSE_RECT_CHILD,
+            .x = x,
+            .y = y,
+            .w = w,
+            .h = h,
+            .cursor = cursor,
+            .help_id = 0,
+            .mouse_flags = flags,
+            .event_id = event_id,
+            .mouse_function = {.callback = nullptr},
+            .api_data = nullptr};
 }
 constexpr MOUSERECT mouse_tooltip(const char* text) {
-    return {.rect_type = MOUSE_RECT_USER, .x = 0, .y = 0, .w = 0, .h = 0, .cursor = CURSOR_NONE,
-            .help_id = 0, .mouse_flags = 0, .event_id = 0, .mouse_function = {.text = text},
+    return {.rect_type = MOUSE_RECT_USER,
+            .x = 0,
+            .y = 0,
+            .w = 0,
+            .h = 0,
+            .cursor = CURSOR_NONE,
+            .help_id = 0,
+            .mouse_flags = 0,
+            .event_id = 0,
+            .mouse_function = {.text = text},
             .api_data = nullptr};
 }
 constexpr MOUSERECT mouse_end_group() {
-    return {.rect_type = MOUSE_RECT_END_PARENT, .x = 0, .y = 0, .w = 0, .h = 0,
-            .cursor = CURSOR_NONE, .help_id = 0, .mouse_flags = 0, .event_id = 0,
-            .mouse_function = {.callback = nullptr}, .api_data = nullptr};
+    return {.rect_type = MOUSE_RECT_END_PARENT,
+            .x = 0,
+            .y = 0,
+            .w = 0,
+            .h = 0,
+            .cursor = CURSOR_NONE,
+            .help_id = 0,
+            .mouse_flags = 0,
+            .event_id = 0,
+            .mouse_function = {.callback = nullptr},
+            .api_data = nullptr};
 }
 constexpr MOUSERECT mouse_end_of_list() {
-    return {.rect_type = MOUSE_RECT_EOL, .x = 0, .y = 0, .w = 0, .h = 0, .cursor = CURSOR_NONE,
-            .help_id = 0, .mouse_flags = 0, .event_id = 0,
-            .mouse_function = {.callback = nullptr}, .api_data = nullptr};
+    return {.rect_type = MOUSE_RECT_EOL,
+            .x = 0,
+            .y = 0,
+            .w = 0,
+            .h = 0,
+            .cursor = CURSOR_NONE,
+            .help_id = 0,
+            .mouse_flags = 0,
+            .event_id = 0,
+            .mouse_function = {.callback = nullptr},
+            .api_data = nullptr};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -372,23 +422,23 @@ struct GAUGEHDR {
     BOOL(FSAPI* generate_routine)(std::uint32_t phase);
     BOOL(FSAPI* draw_routine)();
     BOOL(FSAPI* kill_routine)();
-    std::uint32_t size_x_mm;             // default width                          [module]
-    const MOUSERECT* mouse_rect;         // mouse tree, or null                    [module]
-    GaugeCallback gauge_callback;        // or null                                [module]
-    std::uint32_t flags;                 // 0                                      [module]
-    void* user_data;                     // null                                   [module]
+    std::uint32_t size_x_mm;       // default width                          [module]
+    const MOUSERECT* mouse_rect;   // mouse tree, or null                    [module]
+    GaugeCallback gauge_callback;  // or null                                [module]
+    std::uint32_t flags;           // 0                                      [module]
+    void* user_data;               // null                                   [module]
 };
 
 using GAUGE_LIST = GAUGEHDR* const*;  // null-terminated
 
 struct GAUGESLINKAGE {
-    std::uint32_t module_id;             // 0x13                                   [module]
+    std::uint32_t module_id;  // 0x13                                   [module]
     void(FSAPI* module_init)();
     void(FSAPI* module_deinit)();
-    std::uint32_t flags;                 // 0
-    std::uint32_t module_version;        // 0
-    std::uint32_t link_version;          // 0x900
-    GAUGE_LIST gauge_header_ptr;         // every gauge of the module, in order
+    std::uint32_t flags;           // 0
+    std::uint32_t module_version;  // 0
+    std::uint32_t link_version;    // 0x900
+    GAUGE_LIST gauge_header_ptr;   // every gauge of the module, in order
 };
 
 inline constexpr std::uint32_t GAUGE_MODULE_ID = 0x13;
@@ -411,7 +461,9 @@ struct GAUGESIMPORT {
 // ---------------------------------------------------------------------------------------------
 
 constexpr std::size_t kPtr = sizeof(void*);
-constexpr std::size_t align_up(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+constexpr std::size_t align_up(std::size_t n, std::size_t to) {
+    return (n + to - 1) / to * to;
+}
 
 static_assert(sizeof(VarValue) == 8 && alignof(VarValue) == 8);
 static_assert(offsetof(MODULE_VAR, var_ptr) == align_up(4, kPtr));
@@ -432,9 +484,9 @@ static_assert(offsetof(ELEMENT_HEADER, aircraft_special_instrumentation) == 28 +
 
 // Every element record starts with its header, so the host may treat a pointer to either as the
 // other.
-static_assert(offsetof(ELEMENT_STATIC_IMAGE, header) == 0 && offsetof(ELEMENT_NEEDLE, header) == 0 &&
-              offsetof(ELEMENT_STRING, header) == 0 && offsetof(ELEMENT_SLIDER, header) == 0 &&
-              offsetof(ELEMENT_ICON, header) == 0 &&
+static_assert(offsetof(ELEMENT_STATIC_IMAGE, header) == 0 &&
+              offsetof(ELEMENT_NEEDLE, header) == 0 && offsetof(ELEMENT_STRING, header) == 0 &&
+              offsetof(ELEMENT_SLIDER, header) == 0 && offsetof(ELEMENT_ICON, header) == 0 &&
               offsetof(ELEMENT_MOVING_IMAGE, header) == 0 && offsetof(ELEMENT_SPRITE, header) == 0);
 static_assert(offsetof(ELEMENT_NEEDLE, source_var) == align_up(sizeof(ELEMENT_HEADER), 8));
 static_assert(offsetof(ELEMENT_NEEDLE, update_cb) ==

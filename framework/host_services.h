@@ -34,8 +34,8 @@ struct PANELS {
     std::int32_t(FSAPI* get_units_enum)(const char* units_name);
 
     // Evaluates a calculator expression; writes each non-null result pointer on success.
-    BOOL(FSAPI* execute_calculator_code)(const char* code, double* float_result,
-                                         std::int32_t* int_result, const char** string_result);
+    BOOL(FSAPI* execute_calculator_code)
+    (const char* code, double* float_result, std::int32_t* int_result, const char** string_result);
 };
 
 static_assert(sizeof(PANELS) == 18 * sizeof(void*));

@@ -15,7 +15,9 @@ extern "C" GAUGE_EXPORT GAUGESIMPORT ImportTable;
 extern "C" GAUGE_EXPORT GAUGESLINKAGE Linkage;
 
 // The services table the host wrote into ImportTable.
-inline PANELS* panels() { return ImportTable.PANELSentry.fnptr; }
+inline PANELS* panels() {
+    return ImportTable.PANELSentry.fnptr;
+}
 
 void FSAPI module_init();
 void FSAPI module_deinit();

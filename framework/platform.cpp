@@ -67,8 +67,8 @@ extern "C" int wvsprintfA(char* out_buf, const char* format, va_list args) {
             case 'd':
             case 'i': {
                 std::int32_t v = va_arg(args, std::int32_t);
-                std::uint32_t magnitude = v < 0 ? 0u - static_cast<std::uint32_t>(v)
-                                                : static_cast<std::uint32_t>(v);
+                std::uint32_t magnitude =
+                    v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
                 int n = 0;
                 if (v < 0) text[n++] = '-';
                 n += format_unsigned(text + n, magnitude, 10, false);

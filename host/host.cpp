@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "conversions.h"
 #include "json.h"
@@ -22,23 +22,34 @@ constexpr std::size_t kMaxElementListCalls = 256;
 
 const char* kind_name(ELEMENT_TYPE type) {
     switch (type) {
-        case ELEMENT_TYPE_STATIC_IMAGE: return "static";
-        case ELEMENT_TYPE_NEEDLE: return "needle";
-        case ELEMENT_TYPE_STRING: return "string";
-        case ELEMENT_TYPE_SLIDER: return "slider";
-        case ELEMENT_TYPE_ICON: return "icon";
-        case ELEMENT_TYPE_MOVING_IMAGE: return "moving";
-        case ELEMENT_TYPE_SPRITE: return "sprite";
+        case ELEMENT_TYPE_STATIC_IMAGE:
+            return "static";
+        case ELEMENT_TYPE_NEEDLE:
+            return "needle";
+        case ELEMENT_TYPE_STRING:
+            return "string";
+        case ELEMENT_TYPE_SLIDER:
+            return "slider";
+        case ELEMENT_TYPE_ICON:
+            return "icon";
+        case ELEMENT_TYPE_MOVING_IMAGE:
+            return "moving";
+        case ELEMENT_TYPE_SPRITE:
+            return "sprite";
     }
     return "unknown";
 }
 
 const char* failure_name(FAILURE_ACTION action) {
     switch (action) {
-        case FAIL_ACTION_NONE: return "none";
-        case FAIL_ACTION_FREEZE: return "freeze";
-        case FAIL_ACTION_ZERO: return "zero";
-        case FAIL_ACTION_NO_DRAW: return "no_draw";
+        case FAIL_ACTION_NONE:
+            return "none";
+        case FAIL_ACTION_FREEZE:
+            return "freeze";
+        case FAIL_ACTION_ZERO:
+            return "zero";
+        case FAIL_ACTION_NO_DRAW:
+            return "no_draw";
     }
     return "unknown";
 }
@@ -48,6 +59,29 @@ const char* failure_name(FAILURE_ACTION action) {
 int icon_index(double value, std::uint32_t count) {
     if (!(value >= 0) || !(value < static_cast<double>(count))) return -1;
     return truncate_to_i32(value);
+}
+
+// The NAME of an expression "(A:NAME, UNITS)", blanks around each part allowed; nothing for any
+// other expression.
+std::optional<std::string> simvar_name(std::string_view code) {
+    const auto trim = [](std::string_view t) {
+        const auto first = t.find_first_not_of(" \t");
+        if (first == std::string_view::npos) return std::string_view();
+        return t.substr(first, t.find_last_not_of(" \t") - first + 1);
+    };
+    code = trim(code);
+    if (code.size() < 2 || code.front() != '(' || code.back() != ')') return std::nullopt;
+    code = trim(code.substr(1, code.size() - 2));
+    if (code.empty() || code.front() != 'A') return std::nullopt;
+    code = trim(code.substr(1));
+    if (code.empty() || code.front() != ':') return std::nullopt;
+    const auto comma = code.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    const std::string_view name = trim(code.substr(1, comma - 1));
+    const std::string_view units = trim(code.substr(comma + 1));
+    const auto nested = [](std::string_view t) { return t.find_first_of("(),") != t.npos; };
+    if (name.empty() || units.empty() || nested(name) || nested(units)) return std::nullopt;
+    return std::string(name);
 }
 
 bool is_end_record(const FAILURE_RECORD& r) {
@@ -77,21 +111,24 @@ void collect(ELEMENT_HEADER* element, int depth, std::vector<ElementState>& out)
 // Marks this host as the one a module's service calls reach, for the length of one call into a
 // module. Scopes nest (a service may run while another host call is in progress).
 class Host::Scope {
-public:
+  public:
     explicit Scope(Host* host) : previous_(g_active) { g_active = host; }
     ~Scope() { g_active = previous_; }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 
-private:
+  private:
     Host* previous_;
 };
 
 const char* to_string(WindowCallKind kind) {
     switch (kind) {
-        case WindowCallKind::Toggle: return "toggle";
-        case WindowCallKind::Open: return "open";
-        case WindowCallKind::Close: return "close";
+        case WindowCallKind::Toggle:
+            return "toggle";
+        case WindowCallKind::Open:
+            return "open";
+        case WindowCallKind::Close:
+            return "close";
     }
     return "unknown";
 }
@@ -110,7 +147,9 @@ Host::~Host() {
     while (!modules_.empty()) modules_.pop_back();  // deinit, newest first
 }
 
-Host* Host::active() { return g_active; }
+Host* Host::active() {
+    return g_active;
+}
 
 Module& Host::load(const std::filesystem::path& path) {
     Scope scope(this);
@@ -326,8 +365,7 @@ std::optional<HelpInfo> Host::help_at(const Gauge& gauge, int x, int y) const {
             const bool whole = r.x == 0 && r.y == 0 && r.w == 0 && r.h == 0;
             const int left = parent.origin.x + r.x;
             const int top = parent.origin.y + r.y;
-            const bool inside =
-                whole || (x >= left && x < left + r.w && y >= top && y < top + r.h);
+            const bool inside = whole || (x >= left && x < left + r.w && y >= top && y < top + r.h);
             frames.push_back({{left, top}, parent.contains && inside, {r.help_id, {}}});
         } else if (r.rect_type == MOUSE_RECT_USER && frames.size() > 1) {
             frames.back().help.tooltip = r.mouse_function.text ? r.mouse_function.text : "";
@@ -417,7 +455,9 @@ EventLog Host::take_events() {
     return out;
 }
 
-void Host::note(std::string text) { log_.notes.push_back(std::move(text)); }
+void Host::note(std::string text) {
+    log_.notes.push_back(std::move(text));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Services
@@ -481,8 +521,8 @@ void Host::set_named_variable(std::int32_t id, double value) {
 // Units the host knows; values are stored in the units the gauges ask for, so the units id
 // selects no conversion.
 std::int32_t Host::get_units_enum(const char* units) {
-    static const char* const known[] = {"number", "bool", "percent", "feet", "knots",
-                                        "degrees", "amps", "volts", "inHg", "rpm"};
+    static const char* const known[] = {"number",  "bool", "percent", "feet", "knots",
+                                        "degrees", "amps", "volts",   "inHg", "rpm"};
     if (units == nullptr) return -1;
     for (std::size_t i = 0; i < std::size(known); ++i)
         if (std::strcmp(units, known[i]) == 0) return static_cast<std::int32_t>(i + 1);
@@ -493,19 +533,17 @@ std::int32_t Host::get_units_enum(const char* units) {
 // Evaluates "(A:NAME, UNITS)" from the simulation variables a script set. Anything else, or a
 // variable never set, is not evaluated: the result pointers are left untouched and FALSE
 // returned.
-BOOL Host::execute_calculator_code(const char* code, double* f, std::int32_t* i,
-                                   const char** s) {
+BOOL Host::execute_calculator_code(const char* code, double* f, std::int32_t* i, const char** s) {
     if (calculator_service) return calculator_service(code, f, i, s);
-    static const std::regex simvar(R"(^\s*\(\s*A\s*:\s*([^,()]*[^,()\s])\s*,\s*[^,()]+\)\s*$)");
-    std::cmatch match;
-    if (code == nullptr || !std::regex_match(code, match, simvar)) {
+    const std::optional<std::string> name = code ? simvar_name(code) : std::nullopt;
+    if (!name) {
         note(std::string("execute_calculator_code: cannot evaluate \"") + (code ? code : "") +
              "\"");
         return FALSE;
     }
-    const auto value = variables_.simvar(match[1].str());
+    const auto value = variables_.simvar(*name);
     if (!value) {
-        note("execute_calculator_code: simulation variable \"" + match[1].str() + "\" is not set");
+        note("execute_calculator_code: simulation variable \"" + *name + "\" is not set");
         return FALSE;
     }
     if (f) *f = *value;
@@ -578,16 +616,16 @@ std::string Host::events_json(const EventLog& log) {
     out << "],\"named_writes\":[";
     for (std::size_t i = 0; i < log.named_writes.size(); ++i) {
         const NamedWrite& w = log.named_writes[i];
-        out << (i ? "," : "") << "{\"id\":" << w.id << ",\"name\":"
-            << (w.name.empty() ? "null" : json::quote(w.name))
+        out << (i ? "," : "") << "{\"id\":" << w.id
+            << ",\"name\":" << (w.name.empty() ? "null" : json::quote(w.name))
             << ",\"value\":" << json::number(w.value) << "}";
     }
     out << "],\"clicks\":[";
     for (std::size_t i = 0; i < log.clicks.size(); ++i) {
         const ClickRecord& c = log.clicks[i];
         out << (i ? "," : "") << "{\"gauge\":" << json::quote(c.alias) << ",\"x\":" << c.x
-            << ",\"y\":" << c.y << ",\"hit\":" << (c.hit ? "true" : "false") << ",\"result\":"
-            << (c.result ? std::to_string(*c.result) : "null") << "}";
+            << ",\"y\":" << c.y << ",\"hit\":" << (c.hit ? "true" : "false")
+            << ",\"result\":" << (c.result ? std::to_string(*c.result) : "null") << "}";
     }
     out << "],\"notes\":[";
     for (std::size_t i = 0; i < log.notes.size(); ++i)

@@ -28,7 +28,7 @@ namespace host {
 
 // A request the host cannot carry out (unknown gauge or alias, bad argument).
 class HostError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -61,7 +61,7 @@ struct ElementListCall {
 struct ClickRecord {
     std::string alias;
     int x, y;
-    bool hit;                   // an area took the click
+    bool hit;                    // an area took the click
     std::optional<BOOL> result;  // the mouse callback's result, when one was called
 };
 
@@ -82,22 +82,22 @@ struct ElementState {
     std::optional<NeedleScale> scale;  // table needles
     bool drawn_once = false;           // has a picture (a frozen element keeps it)
     FAILURE_ACTION failure = FAIL_ACTION_NONE;
-    double value = 0;                  // callback result, or the raw variable
-    double angle = 0;                  // needles: unwrapped degrees clockwise, rate-limited
-    int image_index = -1;              // icons: image shown, -1 for none
+    double value = 0;                   // callback result, or the raw variable
+    double angle = 0;                   // needles: unwrapped degrees clockwise, rate-limited
+    int image_index = -1;               // icons: image shown, -1 for none
     double x = 0, y = 0, rotation = 0;  // sliders, moving images, sprites
 
     bool hidden() const;  // IMAGE_HIDDEN set or not drawn because of a failure
 };
 
 class Gauge {
-public:
+  public:
     const std::string& alias() const { return alias_; }
     Module& module() const { return *module_; }
     GAUGEHDR& header() const { return *header_; }
     const std::vector<ElementState>& elements() const { return elements_; }
 
-private:
+  private:
     friend class Host;
     std::string alias_;
     Module* module_;
@@ -116,7 +116,7 @@ struct HelpInfo {
 };
 
 class Host {
-public:
+  public:
     Host();
     ~Host();
     Host(const Host&) = delete;
@@ -189,15 +189,14 @@ public:
     BOOL execute_calculator_code(const char* code, double* f, std::int32_t* i, const char** s);
     void note(std::string text);
 
-private:
+  private:
     class Scope;
     void update_gauge(Gauge& gauge);
     void update_element(ElementState& state);
     void resolve(MODULE_VAR& var, bool zero);
     double raw_value(const MODULE_VAR& var) const;
     FAILURE_ACTION failure_action(const FAILURE_RECORD* list) const;
-    std::optional<BOOL> act(Gauge& gauge, const MouseHit& hit, PIXPOINT point,
-                            std::uint32_t flags);
+    std::optional<BOOL> act(Gauge& gauge, const MouseHit& hit, PIXPOINT point, std::uint32_t flags);
 
     Variables variables_;
     std::set<FAILURE_KEY> failures_;

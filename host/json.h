@@ -13,11 +13,21 @@ inline std::string quote(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char buf[8];
@@ -41,7 +51,9 @@ inline std::string number(double value) {
     return std::string(buf, result.ptr);
 }
 
-inline std::string number(std::int64_t value) { return std::to_string(value); }
+inline std::string number(std::int64_t value) {
+    return std::to_string(value);
+}
 
 inline std::string hex(std::uint32_t value) {
     char buf[16];

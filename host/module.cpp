@@ -6,7 +6,6 @@
 #include <atomic>
 #include <system_error>
 
-
 namespace host {
 
 namespace {
@@ -27,8 +26,7 @@ Module::Module(const std::filesystem::path& path, PANELS* services)
     if (!std::filesystem::is_regular_file(path, ec))
         throw ModuleError(path.string() + ": no such module file");
     copy_ = private_copy_of(path);
-    std::filesystem::copy_file(path, copy_, std::filesystem::copy_options::overwrite_existing,
-                               ec);
+    std::filesystem::copy_file(path, copy_, std::filesystem::copy_options::overwrite_existing, ec);
     if (ec) throw ModuleError(path.string() + ": cannot copy module: " + ec.message());
 
     handle_ = ::dlopen(copy_.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -14,7 +14,7 @@ namespace host {
 
 // Raised when a module file cannot be used; the message names the file and the reason.
 class ModuleError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -22,7 +22,7 @@ public:
 // values, even when the same file is already loaded: the file is copied to a private path before
 // it is opened, and it is opened RTLD_LOCAL so nothing it defines is visible to other modules.
 class Module {
-public:
+  public:
     // Loads `path`, writes `services` into its ImportTable and runs module init.
     Module(const std::filesystem::path& path, PANELS* services);
     ~Module();  // runs module deinit and unloads
@@ -37,7 +37,7 @@ public:
     std::vector<GAUGEHDR*> gauges() const;
     GAUGEHDR* find_gauge(const std::string& name) const;  // null when not listed
 
-private:
+  private:
     std::filesystem::path path_;
     std::filesystem::path copy_;
     std::string name_;

@@ -14,7 +14,7 @@ namespace host {
 // a repeated point meaning one full turn; the angles here are unwrapped (continuous over the
 // whole table), so a rate limit moves the needle along its scale, never across the gap.
 class NeedleScale {
-public:
+  public:
     NeedleScale(PIXPOINT pivot, const NONLINEARITY* rows, std::uint32_t count);
 
     // Interpolates between rows; beyond the table it extrapolates along the nearest segment.
@@ -23,7 +23,7 @@ public:
 
     double row_angle(std::size_t row) const { return angles_[row]; }
 
-private:
+  private:
     std::vector<double> values_;
     std::vector<double> angles_;
 };

@@ -49,12 +49,14 @@ long long parse_integer(const std::string& text, long long lo, long long hi) {
     char* end = nullptr;
     const long long value = std::strtoll(text.c_str(), &end, 0);
     if (text.empty() || *end != '\0' || errno == ERANGE || value < lo || value > hi)
-        throw std::invalid_argument("expected a whole number from " + std::to_string(lo) +
-                                    " to " + std::to_string(hi) + ", got \"" + text + "\"");
+        throw std::invalid_argument("expected a whole number from " + std::to_string(lo) + " to " +
+                                    std::to_string(hi) + ", got \"" + text + "\"");
     return value;
 }
 
-int parse_int(const std::string& text) { return static_cast<int>(parse_integer(text, -1000000000, 1000000000)); }
+int parse_int(const std::string& text) {
+    return static_cast<int>(parse_integer(text, -1000000000, 1000000000));
+}
 
 FAILURE_KEY parse_failure_key(const std::string& text) {
     static const std::pair<const char*, FAILURE_KEY> names[] = {
@@ -87,7 +89,8 @@ FAILURE_KEY parse_failure_key(const std::string& text) {
 
 void expect_words(const std::vector<std::string>& w, std::size_t min, std::size_t max,
                   const char* usage) {
-    if (w.size() < min || w.size() > max) throw std::invalid_argument(std::string("usage: ") + usage);
+    if (w.size() < min || w.size() > max)
+        throw std::invalid_argument(std::string("usage: ") + usage);
 }
 
 }  // namespace
@@ -126,8 +129,8 @@ std::filesystem::path ScriptRunner::find_module(const std::string& name) const {
 }
 
 void ScriptRunner::run(std::istream& in, const std::string& file_name, std::ostream& out) {
-    script_dir_ = file_name == "-" ? std::filesystem::path() :
-                                     std::filesystem::path(file_name).parent_path();
+    script_dir_ =
+        file_name == "-" ? std::filesystem::path() : std::filesystem::path(file_name).parent_path();
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -198,9 +201,10 @@ void ScriptRunner::run_line(const std::string& line, std::ostream& out) {
     } else if (cmd == "help") {
         expect_words(w, 4, 4, "help ALIAS X Y");
         const auto info = host_.help_at(host_.gauge(w[1]), parse_int(w[2]), parse_int(w[3]));
-        out << "{\"help_id\":" << (info && info->help_id ? json::quote(json::hex(info->help_id)) : "null")
-            << ",\"tooltip\":" << (info && !info->tooltip.empty() ? json::quote(info->tooltip) : "null")
-            << "}\n";
+        out << "{\"help_id\":"
+            << (info && info->help_id ? json::quote(json::hex(info->help_id)) : "null")
+            << ",\"tooltip\":"
+            << (info && !info->tooltip.empty() ? json::quote(info->tooltip) : "null") << "}\n";
     } else {
         throw std::invalid_argument("unknown command \"" + cmd + "\"");
     }

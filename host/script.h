@@ -15,12 +15,12 @@ namespace host {
 
 // A script that cannot go on; the message names the file and line.
 class ScriptError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class ScriptRunner {
-public:
+  public:
     // Modules named by `load` are looked for as given, then beside the script, then in each of
     // `module_dirs`, then where the build puts the gauge modules.
     ScriptRunner(Host& host, std::vector<std::filesystem::path> module_dirs);
@@ -33,7 +33,7 @@ public:
 
     static const char* help();
 
-private:
+  private:
     std::filesystem::path find_module(const std::string& name) const;
 
     Host& host_;

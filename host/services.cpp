@@ -98,6 +98,8 @@ PANELS table = {
 
 }  // namespace
 
-PANELS* Host::services() { return &table; }
+PANELS* Host::services() {
+    return &table;
+}
 
 }  // namespace host

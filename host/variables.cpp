@@ -18,8 +18,19 @@ std::string fold(const std::string& name) {
 
 bool Variables::delivered_as_integer(std::uint32_t token) {
     switch (token) {
-        case 16: case 18: case 23: case 24: case 27: case 38: case 43:
-        case 132: case 279: case 307: case 617: case 870: case 872:
+        case 16:
+        case 18:
+        case 23:
+        case 24:
+        case 27:
+        case 38:
+        case 43:
+        case 132:
+        case 279:
+        case 307:
+        case 617:
+        case 870:
+        case 872:
             return true;
         default:
             return false;
@@ -63,7 +74,9 @@ bool Variables::set_named(std::int32_t id, double value) {
     return true;
 }
 
-void Variables::set_simvar(const std::string& name, double value) { simvars_[fold(name)] = value; }
+void Variables::set_simvar(const std::string& name, double value) {
+    simvars_[fold(name)] = value;
+}
 
 std::optional<double> Variables::simvar(const std::string& name) const {
     const auto it = simvars_.find(fold(name));

@@ -11,7 +11,7 @@
 namespace host {
 
 class Variables {
-public:
+  public:
     // Tokens the host delivers as a 32-bit integer in the first four bytes of the value field
     // (the other four zero) rather than as a 64-bit float.
     static bool delivered_as_integer(std::uint32_t token);
@@ -32,7 +32,7 @@ public:
     void set_simvar(const std::string& name, double value);
     std::optional<double> simvar(const std::string& name) const;
 
-private:
+  private:
     std::map<std::uint32_t, double> tokens_;
     std::vector<std::pair<std::string, double>> named_;
     std::map<std::string, double> simvars_;

@@ -17,7 +17,7 @@ inline std::string module_path(const std::string& name) {
 
 // A host with one freshly loaded module and helpers to place gauges and read their elements.
 class HostTest : public testing::Test {
-protected:
+  protected:
     host::Module& load(const std::string& name) { return host_.load(module_path(name)); }
 
     host::Gauge& place(const std::string& module, const std::string& gauge) {
@@ -33,5 +33,14 @@ protected:
 
     host::Host host_;
 };
+
+}  // namespace gauge_test
+
+namespace gauge_test {
+
+// Path of a test module built from tests/fixtures, eg: fixture_path("HostFixture").
+inline std::string fixture_path(const std::string& name) {
+    return std::string(FIXTURE_DIR) + "/" + name + ".gau";
+}
 
 }  // namespace gauge_test

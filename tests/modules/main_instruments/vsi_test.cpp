@@ -9,7 +9,7 @@ namespace {
 constexpr std::uint32_t TOKEN_VERTICAL_SPEED = 65;
 
 class Vsi : public gauge_test::HostTest {
-protected:
+  protected:
     host::Gauge& vsi = place("Tarvic0", "Vsi");
     const host::ElementState& needle() { return element(vsi, 1); }
 };
@@ -46,8 +46,8 @@ TEST_F(Vsi, NeedlePointsAtEachTableRow) {
         double fpm;
         int x, y;
     };
-    const Row rows[] = {{-2000, 296, 168}, {-1000, 125, 294}, {0, 18, 150}, {1000, 122, 4},
-                        {2000, 295, 131}};
+    const Row rows[] = {
+        {-2000, 296, 168}, {-1000, 125, 294}, {0, 18, 150}, {1000, 122, 4}, {2000, 295, 131}};
     for (const Row& row : rows) {
         set(TOKEN_VERTICAL_SPEED, row.fpm / 0.769);
         host_.update(100);  // let the rate limit settle

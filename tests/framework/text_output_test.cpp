@@ -1,0 +1,95 @@
+#include "text_output.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform.h"
+
+namespace {
+
+// A field of `chars` characters inside guard bytes that must survive every write.
+struct Field {
+    static constexpr char kGuard = '\x5A';
+    explicit Field(std::size_t chars) : chars(chars), raw(chars + 1 + 16, kGuard) {}
+    char* buffer() { return raw.data() + 8; }
+    std::string text() { return buffer(); }
+    bool guards_intact() const {
+        for (std::size_t i = 0; i < 8; ++i)
+            if (raw[i] != kGuard || raw[raw.size() - 1 - i] != kGuard) return false;
+        return true;
+    }
+    std::size_t chars;
+    std::string raw;
+};
+
+struct IntFormatCase {
+    const char* format;
+    int a, b, c, d;
+    const char* expected;
+};
+
+class WsprintfFormats : public testing::TestWithParam<IntFormatCase> {};
+
+TEST_P(WsprintfFormats, MatchTheIntegerFormatter) {
+    char out[WSPRINTF_BUFFER];
+    const auto& p = GetParam();
+    const int n = wsprintfA(out, p.format, p.a, p.b, p.c, p.d);
+    EXPECT_STREQ(out, p.expected);
+    EXPECT_EQ(n, static_cast<int>(std::string(p.expected).size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, WsprintfFormats,
+                         testing::Values(IntFormatCase{"1%d%d.%d%d", 2, 3, 4, 5, "123.45"},
+                                         IntFormatCase{"1%d%d.%d%d", 15, 15, 15, 15, "11515.1515"},
+                                         IntFormatCase{"%3d", 7, 0, 0, 0, "  7"},
+                                         IntFormatCase{"%-3d|", 7, 0, 0, 0, "7  |"},
+                                         IntFormatCase{"%03d", -7, 0, 0, 0, "-07"},
+                                         IntFormatCase{"%d", INT32_MIN, 0, 0, 0, "-2147483648"},
+                                         IntFormatCase{"%u", -1, 0, 0, 0, "4294967295"},
+                                         IntFormatCase{"%x/%X", 255, 255, 0, 0, "ff/FF"},
+                                         IntFormatCase{"%d%%", 50, 0, 0, 0, "50%"},
+                                         IntFormatCase{"%c", 'A', 0, 0, 0, "A"}));
+
+TEST(WsprintfStrings, FormatsStringsAndStopsAt1024Characters) {
+    char out[WSPRINTF_BUFFER];
+    EXPECT_EQ(wsprintfA(out, "[%s]", "ab"), 4);
+    EXPECT_STREQ(out, "[ab]");
+    const std::string huge(3000, 'x');
+    EXPECT_EQ(wsprintfA(out, "%s", huge.c_str()), 1024);
+    EXPECT_EQ(std::string(out), huge.substr(0, 1024));
+}
+
+TEST(WriteText, WritesTextsThatFitByteForByte) {
+    Field field(5);
+    write_text(field.buffer(), field.chars, "%5.2f", 29.92);
+    EXPECT_EQ(field.text(), "29.92");
+    write_text(field.buffer(), field.chars, "%s", "");
+    EXPECT_EQ(field.text(), "");
+    write_int_text(field.buffer(), field.chars, "%d", -1234);
+    EXPECT_EQ(field.text(), "-1234");
+    EXPECT_TRUE(field.guards_intact());
+}
+
+TEST(WriteText, MarksTheWholeFieldWhenTheTextDoesNotFit) {
+    Field field(5);
+    write_text(field.buffer(), field.chars, "%5.2f", 99.995);  // "100.00"
+    EXPECT_EQ(field.text(), "-----");
+    write_text(field.buffer(), field.chars, "%5.2f", std::nan(""));  // "  nan" fits
+    EXPECT_EQ(field.text(), "  nan");
+    Field radio(6);
+    write_int_text(radio.buffer(), radio.chars, "1%d%d.%d%d", 15, 15, 15, 15);
+    EXPECT_EQ(radio.text(), "------");
+    Field huge(3);
+    write_text(huge.buffer(), huge.chars, "%.0f", 1e300);
+    EXPECT_EQ(huge.text(), "---");
+    EXPECT_TRUE(field.guards_intact() && radio.guards_intact() && huge.guards_intact());
+}
+
+TEST(WriteText, IgnoresAMissingBuffer) {
+    write_text(nullptr, 5, "%d", 1);
+    write_int_text(nullptr, 5, "%d", 1);
+}
+
+}  // namespace

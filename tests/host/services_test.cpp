@@ -1,0 +1,93 @@
+// The host's services as a module sees them: named variables, the calculator and panel windows.
+#include <cmath>
+
+#include "gauge_test.h"
+#include "script.h"
+
+namespace {
+
+TEST(NamedVariables, UnknownNamesAndIdsNeverReachAnotherVariable) {
+    host::Host h;
+    h.variables().set_named("var_a", 1);
+    h.variables().set_named("var_perillatrim", 5);
+    EXPECT_EQ(h.check_named_variable("var_perillatrim"), 1);
+    EXPECT_EQ(h.check_named_variable("var_unknown"), -1);
+    EXPECT_EQ(h.check_named_variable(nullptr), -1);
+    const std::int32_t number = h.get_units_enum("number");
+    EXPECT_GT(number, 0);
+    EXPECT_EQ(h.get_named_variable(1, number), 5);
+    EXPECT_EQ(h.get_named_variable(-1, number), 0);
+    EXPECT_EQ(h.get_named_variable(2, number), 0);
+    h.set_named_variable(-1, 9);
+    h.set_named_variable(2, 9);
+    h.set_named_variable(0, 3);
+    EXPECT_EQ(h.variables().named_value(0), 3);
+    EXPECT_EQ(h.variables().named_value(1), 5);
+    const auto log = h.take_events();
+    ASSERT_EQ(log.named_writes.size(), 3u);
+    EXPECT_EQ(log.named_writes[0].name, "");  // refused
+    EXPECT_EQ(log.named_writes[2].name, "var_a");
+    EXPECT_EQ(log.notes.size(), 4u);  // two refused reads, two refused writes
+}
+
+TEST(Calculator, EvaluatesSimulationVariablesAndWritesOnlyTheGivenResults) {
+    host::Host h;
+    h.variables().set_simvar("ELECTRICAL TOTAL LOAD AMPS", 12.75);
+    double f = -1;
+    std::int32_t i = -1;
+    const char* s = nullptr;
+    EXPECT_EQ(h.execute_calculator_code("(A:Electrical total load amps, amps)", &f, &i, &s), TRUE);
+    EXPECT_EQ(f, 12.75);
+    EXPECT_EQ(i, 12);
+    EXPECT_STREQ(s, "12.75");
+    EXPECT_EQ(h.execute_calculator_code(" ( A:Electrical total load amps , amps ) ", &f, nullptr,
+                                        nullptr),
+              TRUE);
+}
+
+TEST(Calculator, LeavesTheResultUntouchedWhenItCannotEvaluate) {
+    host::Host h;
+    for (const char* code : {"(A:NOT SET, amps)", "(L:var, number)", "1 2 +", "", "(A:, amps)"}) {
+        double f = 42;
+        EXPECT_EQ(h.execute_calculator_code(code, &f, nullptr, nullptr), FALSE) << code;
+        EXPECT_EQ(f, 42) << code;
+    }
+    double f = 42;
+    EXPECT_EQ(h.execute_calculator_code(nullptr, &f, nullptr, nullptr), FALSE);
+    h.calculator_service = [](const char*, double*, std::int32_t*, const char**) { return FALSE; };
+    h.variables().set_simvar("X", 1);
+    EXPECT_EQ(h.execute_calculator_code("(A:X, number)", &f, nullptr, nullptr), FALSE);
+    EXPECT_EQ(f, 42);
+}
+
+TEST(PanelWindows, KeepAStatePerIdentAndLogEveryCall) {
+    host::Host h;
+    EXPECT_EQ(h.window_call(host::WindowCallKind::Toggle, 1007), TRUE);
+    EXPECT_TRUE(h.window_open(1007));
+    h.window_call(host::WindowCallKind::Toggle, 1007);
+    EXPECT_FALSE(h.window_open(1007));
+    h.window_call(host::WindowCallKind::Open, 25);
+    h.window_call(host::WindowCallKind::Open, 25);
+    EXPECT_TRUE(h.window_open(25));
+    h.window_call(host::WindowCallKind::Close, 25);
+    EXPECT_FALSE(h.window_open(25));
+    h.window_service = [](host::WindowCallKind, std::uint32_t) { return FALSE; };
+    EXPECT_EQ(h.window_call(host::WindowCallKind::Open, 25), FALSE);
+    EXPECT_FALSE(h.window_open(25));  // a refused call changes nothing
+    EXPECT_EQ(h.take_events().window_calls.size(), 6u);
+}
+
+TEST(ScriptValues, ParseEveryFormScriptsUse) {
+    EXPECT_EQ(host::parse_value("12"), 12);
+    EXPECT_EQ(host::parse_value("-2600.78"), -2600.78);
+    EXPECT_EQ(host::parse_value("0x2345"), 0x2345);
+    EXPECT_EQ(host::parse_value("0xFFFFFFFF"), 4294967295.0);
+    EXPECT_EQ(host::parse_value("-0x10"), -16);
+    EXPECT_EQ(host::parse_value("inf"), INFINITY);
+    EXPECT_EQ(host::parse_value("-inf"), -INFINITY);
+    EXPECT_TRUE(std::isnan(host::parse_value("nan")));
+    for (const char* bad : {"", "abc", "0x", "0xZZ", "1.5.2", "12 "})
+        EXPECT_THROW(host::parse_value(bad), std::invalid_argument) << bad;
+}
+
+}  // namespace
