@@ -4,3 +4,5 @@
 #include "module_contract.h"
 
 extern GAUGEHDR gauge_vsi;
+extern GAUGEHDR gauge_altimeter;
+extern GAUGEHDR gauge_hsi;

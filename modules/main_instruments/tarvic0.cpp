@@ -3,6 +3,8 @@
 
 static GAUGEHDR* const tarvic0_gauges[] = {
     &gauge_vsi,
+    &gauge_altimeter,
+    &gauge_hsi,
     nullptr,
 };
 

@@ -72,6 +72,7 @@ constexpr MOUSERECT mouse[] = {
     mouse_end_group(),
     mouse_end_of_list(),
 };
+static_assert(mouse_areas_inside(mouse, 302, 302));
 
 }  // namespace
 
