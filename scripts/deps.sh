@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing.
 set -euo pipefail
-packages=(g++ make cmake libgtest-dev libbenchmark-dev binutils)
+packages=(g++ make cmake pkg-config libgtest-dev libbenchmark-dev binutils libcairo2-dev libstb-dev
+  fonts-dseg fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,0 +1,42 @@
+// Device-independent bitmap files: the artwork format of the gauge modules (8-bit palettised or
+// 24-bit, uncompressed).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace render {
+
+class BitmapError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct BitmapInfo {
+    int width = 0;
+    int height = 0;
+    int bits_per_pixel = 0;
+    std::uint32_t compression = 0;
+};
+
+// Reads the headers of a .bmp file. Throws BitmapError naming the file for anything that is not a
+// well-formed bitmap.
+BitmapInfo read_bitmap_info(const std::filesystem::path& path);
+
+// An RGB picture, row by row from the top, three bytes a pixel.
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+// Writes an uncompressed bitmap of 8 bits per pixel (a palette of the image's most frequent
+// colours; others map to the nearest of them, never to the key colours RGB(0, 0, 0) and
+// RGB(1, 1, 1), which only pixels of exactly that colour get) or 24 bits per pixel. The output
+// depends only on the picture, so generated artwork is reproducible.
+void write_bitmap(const std::filesystem::path& path, const RgbImage& image, int bits_per_pixel);
+
+}  // namespace render

@@ -1,0 +1,51 @@
+#include "manifest.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "bitmap_file.h"
+
+namespace render {
+
+Manifest read_manifest(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    if (!in) throw BitmapError(path.string() + ": cannot open manifest");
+    Manifest out;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        BitmapSpec spec;
+        std::string id, width, height, depth;
+        if (!std::getline(fields, id, '\t') || !std::getline(fields, width, '\t') ||
+            !std::getline(fields, height, '\t') || !std::getline(fields, depth, '\t'))
+            throw BitmapError(path.string() + ":" + std::to_string(number) +
+                              ": expected id, width, height and depth separated by tabs");
+        std::getline(fields, spec.what);
+        try {
+            spec.id = std::stoi(id, nullptr, 0);
+            spec.width = std::stoi(width);
+            spec.height = std::stoi(height);
+            spec.bits_per_pixel = std::stoi(depth);
+        } catch (const std::exception&) {
+            throw BitmapError(path.string() + ":" + std::to_string(number) + ": not a number");
+        }
+        if (spec.width <= 0 || spec.height <= 0 ||
+            (spec.bits_per_pixel != 8 && spec.bits_per_pixel != 24))
+            throw BitmapError(path.string() + ":" + std::to_string(number) +
+                              ": bad size or depth");
+        if (!out.emplace(spec.id, spec).second)
+            throw BitmapError(path.string() + ":" + std::to_string(number) + ": id " + id +
+                              " listed twice");
+    }
+    return out;
+}
+
+std::filesystem::path bitmap_path(const std::filesystem::path& resources, const std::string& module,
+                                  int id) {
+    return resources / module / (std::to_string(id) + ".bmp");
+}
+
+}  // namespace render
