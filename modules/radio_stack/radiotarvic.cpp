@@ -1,0 +1,12 @@
+// RadioTarvic: the radio stack. The transponder comes first: the module's default gauge routines
+// act on its root element.
+#include "gauges.h"
+
+static GAUGEHDR* const radiotarvic_gauges[] = {
+    &gauge_radio_trans,
+    &gauge_radio_com2nav2,
+    &gauge_radio_com1nav1,
+    nullptr,
+};
+
+GAUGESLINKAGE Linkage = module_linkage(radiotarvic_gauges);
