@@ -1,5 +1,6 @@
 #include "host.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -131,6 +132,22 @@ const char* to_string(WindowCallKind kind) {
             return "close";
     }
     return "unknown";
+}
+
+std::optional<std::pair<int, int>> highlighted_characters(const ELEMENT_STRING& element,
+                                                          std::int32_t selection) {
+    if (element.highlight_list == nullptr || selection == 0 || element.char_count == 0)
+        return std::nullopt;
+    const int last_char = static_cast<int>(element.char_count) - 1;
+    for (const HIGHLIGHT_RECORD* r = element.highlight_list;
+         r->id != 0 || r->first != 0 || r->last != 0; ++r) {
+        if (r->id != selection) continue;
+        const int first = std::max(r->first, 0);
+        const int last = std::min(r->last, last_char);
+        if (first > last) return std::nullopt;
+        return std::pair{first, last};
+    }
+    return std::nullopt;
 }
 
 bool ElementState::hidden() const {
@@ -581,9 +598,16 @@ std::string Host::show_json(const Gauge& gauge) const {
             case ELEMENT_TYPE_NEEDLE:
                 out << ",\"angle\":" << json::number(normalize_degrees(s.angle));
                 break;
-            case ELEMENT_TYPE_STRING:
-                out << ",\"text\":" << json::quote(s.text.data());
+            case ELEMENT_TYPE_STRING: {
+                out << ",\"text\":" << json::quote(s.text.data()) << ",\"highlight\":";
+                const auto range = highlighted_characters(
+                    *reinterpret_cast<const ELEMENT_STRING*>(&e), selection_);
+                if (range)
+                    out << "[" << range->first << "," << range->second << "]";
+                else
+                    out << "null";
                 break;
+            }
             case ELEMENT_TYPE_ICON:
                 out << ",\"image_index\":" << s.image_index;
                 break;

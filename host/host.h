@@ -105,6 +105,12 @@ class Gauge {
     std::vector<ElementState> elements_;  // tree pre-order
 };
 
+// The characters first..last (from 0, inclusive, within the element's character count) that a
+// string element draws in its highlight colour while the keyboard selection is `selection`; none
+// when no record of its highlight list names the selection.
+std::optional<std::pair<int, int>> highlighted_characters(const ELEMENT_STRING& element,
+                                                          std::int32_t selection);
+
 struct MouseHit {
     const MOUSERECT* area;
     PIXPOINT origin;  // the area's top-left corner in gauge pixels

@@ -305,3 +305,22 @@ TEST_F(HostFixture, DragReportsCarryTheDragFlagWithoutTheSingleClickFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Highlights, FollowTheKeyboardSelection) {
+    constexpr HIGHLIGHT_RECORD list[] = {{5, 0, 2}, {6, 3, 9}, {7, 4, 2}, {0, 0, 0}};
+    ELEMENT_STRING s{};
+    s.char_count = 6;
+    s.highlight_list = list;
+    using Range = std::optional<std::pair<int, int>>;
+    EXPECT_EQ(host::highlighted_characters(s, 5), (Range{{0, 2}}));
+    EXPECT_EQ(host::highlighted_characters(s, 6), (Range{{3, 5}}));  // clipped to the field
+    EXPECT_EQ(host::highlighted_characters(s, 7), Range{});           // empty range
+    EXPECT_EQ(host::highlighted_characters(s, 8), Range{});
+    EXPECT_EQ(host::highlighted_characters(s, 0), Range{});
+    s.highlight_list = nullptr;
+    EXPECT_EQ(host::highlighted_characters(s, 5), Range{});
+}
+
+}  // namespace
