@@ -161,6 +161,9 @@ class Host {
     void set_selection(std::int32_t id) { selection_ = id; }
     std::int32_t selection() const { return selection_; }
     bool window_open(std::uint32_t ident) const;
+    // Sets a window's state without a window call, as a panel configuration does for the state a
+    // window starts in; nothing is logged.
+    void set_window_open(std::uint32_t ident, bool open) { windows_[ident] = open; }
 
     // Logs.
     EventLog take_events();

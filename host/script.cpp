@@ -206,6 +206,8 @@ void ScriptRunner::run_line(const std::string& line, std::ostream& out) {
             << ",\"tooltip\":"
             << (info && !info->tooltip.empty() ? json::quote(info->tooltip) : "null") << "}\n";
     } else {
+        for (const Extension& extension : extensions_)
+            if (extension(w, out)) return;
         throw std::invalid_argument("unknown command \"" + cmd + "\"");
     }
 }

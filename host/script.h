@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,12 @@ class ScriptRunner {
 
     static const char* help();
 
+    // Commands from outside the host library (drawing, for one): an extension is offered every
+    // line whose command the runner does not know, as its words, and returns whether it ran it.
+    // Its exceptions stop the script like the runner's own.
+    using Extension = std::function<bool(const std::vector<std::string>& words, std::ostream& out)>;
+    void add_extension(Extension extension) { extensions_.push_back(std::move(extension)); }
+
   private:
     std::filesystem::path find_module(const std::string& name) const;
 
@@ -40,6 +47,7 @@ class ScriptRunner {
     std::vector<std::filesystem::path> module_dirs_;
     std::filesystem::path script_dir_;
     Module* last_ = nullptr;
+    std::vector<Extension> extensions_;
 };
 
 // Numbers as scripts write them: decimal, float, nan, inf, -inf or 0x hex. Throws

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <unordered_map>
+
+#include "stb_image.h"
 
 namespace render {
 
@@ -80,6 +83,31 @@ BitmapInfo read_bitmap_info(const std::filesystem::path& path) {
     if (info.width <= 0 || info.height <= 0 || info.width > 16384 || info.height > 16384)
         throw BitmapError(path.string() + ": bad bitmap size");
     return info;
+}
+
+RgbImage read_bitmap(const std::filesystem::path& path) {
+    const BitmapInfo info = read_bitmap_info(path);  // a bitmap file at all, of a sane size
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    // stb_image reads past the end of the data as zeros; a file cut short is malformed.
+    if (info.compression == 0 && bytes.size() >= 14) {
+        const std::uint64_t row_bytes =
+            (static_cast<std::uint64_t>(info.width) * info.bits_per_pixel + 31) / 32 * 4;
+        if (le32(&bytes[10]) + row_bytes * info.height > bytes.size())
+            throw BitmapError(path.string() + ": malformed bitmap (pixel data cut short)");
+    }
+    int width = 0, height = 0, channels = 0;
+    std::uint8_t* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()),
+                                                 &width, &height, &channels, 3);
+    if (pixels == nullptr)
+        throw BitmapError(path.string() + ": malformed bitmap (" + stbi_failure_reason() + ")");
+    RgbImage image{.width = width, .height = height, .rgb = {}};
+    image.rgb.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 3);
+    stbi_image_free(pixels);
+    if (width != info.width || height != info.height)
+        throw BitmapError(path.string() + ": malformed bitmap (size differs from its header)");
+    return image;
 }
 
 void write_bitmap(const std::filesystem::path& path, const RgbImage& image, int bits_per_pixel) {

@@ -33,6 +33,11 @@ struct RgbImage {
     std::vector<std::uint8_t> rgb;
 };
 
+// Reads a .bmp file into an RGB picture (decoded by stb_image: 8-bit palettised and 24-bit
+// uncompressed files, top-down or bottom-up). Throws BitmapError naming the file for anything
+// that is not a readable bitmap.
+RgbImage read_bitmap(const std::filesystem::path& path);
+
 // Writes an uncompressed bitmap of 8 bits per pixel (a palette of the image's most frequent
 // colours; others map to the nearest of them, never to the key colours RGB(0, 0, 0) and
 // RGB(1, 1, 1), which only pixels of exactly that colour get) or 24 bits per pixel. The output

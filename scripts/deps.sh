@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing.
 set -euo pipefail
-packages=(g++ make cmake pkg-config libgtest-dev libbenchmark-dev binutils libcairo2-dev libstb-dev
+packages=(g++ make cmake pkg-config libgtest-dev libbenchmark-dev binutils libcairo2-dev libfontconfig-dev libstb-dev
   fonts-dseg fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do

@@ -2,12 +2,17 @@
 //
 //   panelrun list MODULE.gau          gauge names in Linkage order
 //   panelrun script FILE|-            run a panel script
+//   panelrun render --panel FILE ...  set up a panel, run a script, draw the open windows
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "drawing_commands.h"
+#include "gauge_renderer.h"
 #include "host.h"
+#include "panel.h"
+#include "resource_store.h"
 #include "script.h"
 
 namespace {
@@ -16,15 +21,28 @@ constexpr int kExitUsage = 2;
 
 void usage(std::ostream& out) {
     out << "usage: panelrun list MODULE.gau\n"
-           "       panelrun script [--modules DIR]... FILE   (FILE '-' reads standard input)\n"
+           "       panelrun script [--modules DIR]... [--resources DIR] FILE   (FILE '-' reads "
+           "standard input)\n"
+           "       panelrun render --panel FILE [--script FILE] [--light day|night]\n"
+           "                       [--modules DIR]... [--resources DIR] -o OUT.png\n"
            "       panelrun --help\n\n"
            "list    prints the module's gauge names in Linkage order, one per line.\n"
            "script  runs a panel script against the substitute host. A malformed line, an\n"
            "        unknown command, gauge or alias, or a module that cannot be loaded stops\n"
            "        the script with a message naming the file and line, exit status 2.\n"
            "        Modules are looked for as named, beside the script, in each --modules DIR\n"
-           "        and in the build's gauge directory.\n\n"
-        << host::ScriptRunner::help();
+           "        and in the build's gauge directory.\n"
+           "render  loads the modules of a panel configuration (one fresh load per module),\n"
+           "        places its gauges, opens the windows that start open, runs one update, runs\n"
+           "        the script (its commands address the gauges by alias), and draws the open\n"
+           "        windows into OUT.png under the light (default day; the script's 'light'\n"
+           "        command changes it). Prints {\"render\":OUT,\"width\":W,\"height\":H,\n"
+           "        \"windows\":[IDENT,...]}. Modules are looked for beside the panel file, in\n"
+           "        each --modules DIR and in the build's gauge directory.\n"
+           "        Bitmaps are read from --resources DIR/MODULE/ID.bmp (default: the\n"
+           "        repository's resources/). A missing or malformed bitmap, an unknown gauge\n"
+           "        in the panel file or an unwritable output stop with exit status 2.\n\n"
+        << host::ScriptRunner::help() << render::DrawingCommands::help();
 }
 
 int list(const std::string& path) {
@@ -34,12 +52,25 @@ int list(const std::string& path) {
     return 0;
 }
 
+void run_script(host::ScriptRunner& runner, const std::string& file) {
+    if (file == "-") {
+        runner.run(std::cin, "-", std::cout);
+        return;
+    }
+    std::ifstream in(file);
+    if (!in) throw host::ScriptError(file + ": cannot open script");
+    runner.run(in, file, std::cout);
+}
+
 int script(const std::vector<std::string>& args) {
     std::vector<std::filesystem::path> dirs;
+    std::filesystem::path resources = RESOURCES_DIR;
     std::string file;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--modules" && i + 1 < args.size()) {
             dirs.emplace_back(args[++i]);
+        } else if (args[i] == "--resources" && i + 1 < args.size()) {
+            resources = args[++i];
         } else if (file.empty()) {
             file = args[i];
         } else {
@@ -52,17 +83,79 @@ int script(const std::vector<std::string>& args) {
         return kExitUsage;
     }
     host::Host host;
+    render::ResourceStore store(resources);
+    render::GaugeRenderer renderer(store);
+    render::DrawingCommands drawing(host, renderer);
     host::ScriptRunner runner(host, dirs);
-    if (file == "-") {
-        runner.run(std::cin, "-", std::cout);
-    } else {
-        std::ifstream in(file);
-        if (!in) {
-            std::cerr << "panelrun: " << file << ": cannot open script\n";
+    runner.add_extension(drawing.extension());
+    run_script(runner, file);
+    return 0;
+}
+
+// The folder a picture is written to must exist before anything is loaded or drawn.
+void check_writable(const std::filesystem::path& out) {
+    const std::filesystem::path dir = out.parent_path().empty() ? "." : out.parent_path();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        throw render::RenderError(out.string() + ": cannot write picture (no folder " +
+                                  dir.string() + ")");
+    if (std::filesystem::is_directory(out, ec))
+        throw render::RenderError(out.string() + ": cannot write picture (a folder)");
+}
+
+int render_panel(const std::vector<std::string>& args) {
+    std::filesystem::path panel_file, script_file, out;
+    std::filesystem::path resources = RESOURCES_DIR;
+    std::vector<std::filesystem::path> extra_dirs;
+    render::Light light = render::Light::Day;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const bool has_value = i + 1 < args.size();
+        if (args[i] == "--panel" && has_value) {
+            panel_file = args[++i];
+        } else if (args[i] == "--script" && has_value) {
+            script_file = args[++i];
+        } else if (args[i] == "--light" && has_value) {
+            light = render::parse_light(args[++i]);
+        } else if (args[i] == "--modules" && has_value) {
+            extra_dirs.emplace_back(args[++i]);
+        } else if (args[i] == "--resources" && has_value) {
+            resources = args[++i];
+        } else if (args[i] == "-o" && has_value) {
+            out = args[++i];
+        } else {
+            usage(std::cerr);
             return kExitUsage;
         }
-        runner.run(in, file, std::cout);
     }
+    if (panel_file.empty() || out.empty()) {
+        usage(std::cerr);
+        return kExitUsage;
+    }
+    check_writable(out);
+
+    render::PanelConfig config = render::read_panel_config(panel_file);
+    std::vector<std::filesystem::path> module_dirs{
+        panel_file.parent_path().empty() ? std::filesystem::path(".") : panel_file.parent_path()};
+    module_dirs.insert(module_dirs.end(), extra_dirs.begin(), extra_dirs.end());
+    module_dirs.emplace_back(GAUGE_OUTPUT_DIR);
+
+    host::Host host;
+    render::Panel panel(host, std::move(config), module_dirs);
+    host.update(1);
+
+    render::ResourceStore store(resources);
+    render::GaugeRenderer renderer(store);
+    render::DrawingCommands drawing(host, renderer, light);
+    if (!script_file.empty()) {
+        host::ScriptRunner runner(host, extra_dirs);
+        runner.add_extension(drawing.extension());
+        run_script(runner, script_file.string());
+    }
+    const render::Picture& picture = panel.render(renderer, drawing.light());
+    picture.write_png(out);
+    std::vector<std::string> idents;
+    for (std::uint32_t ident : panel.open_windows()) idents.push_back(std::to_string(ident));
+    std::cout << render::render_json(out.string(), picture, "windows", idents) << '\n';
     return 0;
 }
 
@@ -81,6 +174,7 @@ int main(int argc, char** argv) {
         }
         if (args[0] == "list" && args.size() == 2) return list(args[1]);
         if (args[0] == "script") return script({args.begin() + 1, args.end()});
+        if (args[0] == "render") return render_panel({args.begin() + 1, args.end()});
         usage(std::cerr);
         return kExitUsage;
     } catch (const std::exception& e) {

@@ -1,0 +1,76 @@
+#include "drawing_commands.h"
+
+#include <algorithm>
+#include <ostream>
+#include <stdexcept>
+
+#include "json.h"
+
+namespace render {
+
+Picture render_row(GaugeRenderer& renderer, const std::vector<const host::Gauge*>& gauges,
+                   std::int32_t selection, Light light) {
+    std::vector<const Picture*> frames;
+    int width = 0, height = 0;
+    for (const host::Gauge* g : gauges) {
+        frames.push_back(&renderer.render(*g, selection, light).picture);
+        width += (frames.size() > 1 ? kGaugeGap : 0) + frames.back()->width();
+        height = std::max(height, frames.back()->height());
+    }
+    Picture row(std::max(width, 1), std::max(height, 1));
+    cairo_t* cr = cairo_create(row.surface());
+    int x = 0;
+    for (const Picture* frame : frames) {
+        cairo_set_source_surface(cr, frame->surface(), x, 0);
+        cairo_paint(cr);
+        x += frame->width() + kGaugeGap;
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(row.surface());
+    return row;
+}
+
+std::string render_json(const std::string& file, const Picture& picture, const char* list_name,
+                        const std::vector<std::string>& names) {
+    std::string out =
+        "{\"render\":" + host::json::quote(file) + ",\"width\":" + std::to_string(picture.width()) +
+        ",\"height\":" + std::to_string(picture.height()) + ",\"" + list_name + "\":[";
+    for (std::size_t i = 0; i < names.size(); ++i) out += (i ? "," : "") + names[i];
+    return out + "]}";
+}
+
+bool DrawingCommands::run(const std::vector<std::string>& words, std::ostream& out) {
+    if (words.empty()) return false;
+    if (words[0] == "light") {
+        if (words.size() != 2) throw std::invalid_argument("usage: light day|night");
+        light_ = parse_light(words[1]);
+        return true;
+    }
+    if (words[0] != "render") return false;
+    if (words.size() < 2) throw std::invalid_argument("usage: render OUT.png [ALIAS ...]");
+    std::vector<const host::Gauge*> gauges;
+    std::vector<std::string> names;
+    if (words.size() == 2) {
+        for (const auto& g : host_.gauges()) gauges.push_back(g.get());
+    } else {
+        for (std::size_t i = 2; i < words.size(); ++i) gauges.push_back(&host_.gauge(words[i]));
+    }
+    if (gauges.empty()) throw std::invalid_argument("render: no gauge is placed");
+    for (const host::Gauge* g : gauges) names.push_back(host::json::quote(g->alias()));
+    const Picture picture = render_row(renderer_, gauges, host_.selection(), light_);
+    picture.write_png(words[1]);
+    out << render_json(words[1], picture, "gauges", names) << '\n';
+    return true;
+}
+
+const char* DrawingCommands::help() {
+    return R"HELP(Drawing commands:
+  render OUT.png [ALIAS ...]      draw the named gauges (all placed gauges when none is named)
+                                  side by side at native size into a PNG; prints
+                                  {"render":FILE,"width":W,"height":H,"gauges":[ALIAS,...]}
+  light day|night                 the panel light of later renders (default day; by night only
+                                  elements drawn bright or luminous keep their colours)
+)HELP";
+}
+
+}  // namespace render

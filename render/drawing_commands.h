@@ -1,0 +1,55 @@
+// The drawing commands of panel scripts, added to a host::ScriptRunner as an extension:
+//
+//   render OUT.png [ALIAS ...]   draws the named placed gauges (every placed gauge, in placement
+//                                order, when none is named) at their native size side by side,
+//                                left to right and top-aligned, into one PNG, and prints
+//                                {"render":"OUT.png","width":W,"height":H,"gauges":["alt",...]}
+//   light day|night              sets the light of the renders that follow
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "gauge_renderer.h"
+#include "host.h"
+#include "picture.h"
+#include "script.h"
+
+namespace render {
+
+// Space between two gauges of one render.
+inline constexpr int kGaugeGap = 10;
+
+// The gauges side by side at their native size, kGaugeGap apart, transparent around them.
+Picture render_row(GaugeRenderer& renderer, const std::vector<const host::Gauge*>& gauges,
+                   std::int32_t selection, Light light);
+
+class DrawingCommands {
+  public:
+    DrawingCommands(host::Host& host, GaugeRenderer& renderer, Light light = Light::Day)
+        : host_(host), renderer_(renderer), light_(light) {}
+
+    Light light() const { return light_; }
+
+    // Runs the line when it is a drawing command; false otherwise.
+    bool run(const std::vector<std::string>& words, std::ostream& out);
+    host::ScriptRunner::Extension extension() {
+        return [this](const std::vector<std::string>& words, std::ostream& out) {
+            return run(words, out);
+        };
+    }
+
+    static const char* help();
+
+  private:
+    host::Host& host_;
+    GaugeRenderer& renderer_;
+    Light light_;
+};
+
+// The JSON line a render prints.
+std::string render_json(const std::string& file, const Picture& picture, const char* list_name,
+                        const std::vector<std::string>& names);
+
+}  // namespace render

@@ -1,0 +1,453 @@
+#include "gauge_renderer.h"
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig loses a little of its configuration parse when it first loads it (inside the
+// library, on every machine); the leak checker of sanitized builds is told so, not to stop there.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
+namespace render {
+
+namespace {
+
+// The readouts' font, "Quartz" in the modules' records: a seven-segment face.
+constexpr const char* kReadoutFamily = "DSEG7 Classic";
+
+// How much of its box a readout's digits fill: their height against the box height, the width of
+// `char_count` digit cells against the box width.
+constexpr double kDigitHeightShare = 0.75;
+constexpr double kTextWidthShare = 0.9;
+
+// Offsets beyond this are no picture any gauge could mean; keeping them within it keeps every
+// transformation invertible.
+constexpr double kMaxOffset = 1e6;
+
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+
+double finite_or_zero(double v) {
+    if (!std::isfinite(v)) return 0;
+    if (v > kMaxOffset) return kMaxOffset;
+    if (v < -kMaxOffset) return -kMaxOffset;
+    return v;
+}
+
+// Turns of whole circles change nothing; dropping them keeps large unwrapped angles exact.
+double angle_radians(double degrees) {
+    if (!std::isfinite(degrees)) return 0;
+    return std::fmod(degrees, 360.0) * kRadiansPerDegree;
+}
+
+bool bright(const ELEMENT_HEADER& e) {
+    return (e.image_flags & (IMAGE_USE_BRIGHT | IMAGE_USE_LUMINOUS)) != 0;
+}
+
+BitmapUse bitmap_use(const ELEMENT_HEADER& e) {
+    return (e.image_flags & IMAGE_USE_TRANSPARENCY) ? BitmapUse::Keyed : BitmapUse::Opaque;
+}
+
+cairo_filter_t filter_for(const ELEMENT_HEADER& e) {
+    return (e.image_flags & IMAGE_BILINEAR_COLOR) ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST;
+}
+
+Rgb colour_of(COLORREF c) {
+    return {static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>((c >> 8) & 0xFF),
+            static_cast<std::uint8_t>((c >> 16) & 0xFF)};
+}
+
+void set_colour(cairo_t* cr, Rgb c) {
+    cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
+}
+
+// Sets `source` as the drawing source, placed by `to_gauge` (source pixels to gauge pixels).
+void set_placed_source(cairo_t* cr, cairo_surface_t* source, const cairo_matrix_t& to_gauge,
+                       cairo_filter_t filter) {
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
+    cairo_matrix_t from_gauge = to_gauge;
+    if (cairo_matrix_invert(&from_gauge) != CAIRO_STATUS_SUCCESS)
+        cairo_matrix_init_identity(&from_gauge);
+    cairo_pattern_set_matrix(pattern, &from_gauge);
+    // A whole-pixel move needs no filtering.
+    const bool moved_only = to_gauge.xx == 1 && to_gauge.yy == 1 && to_gauge.xy == 0 &&
+                            to_gauge.yx == 0 && to_gauge.x0 == std::floor(to_gauge.x0) &&
+                            to_gauge.y0 == std::floor(to_gauge.y0);
+    cairo_pattern_set_filter(pattern, moved_only ? CAIRO_FILTER_NEAREST : filter);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
+}
+
+void paint_at(cairo_t* cr, cairo_surface_t* source, double x, double y) {
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, x, y);
+    set_placed_source(cr, source, m, CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+}
+
+// What shows through a window image placed at `at`: the source as placed, only where the window
+// is RGB(1, 1, 1); then the window's own picture over it.
+void paint_through_window(cairo_t* cr, cairo_surface_t* opening, cairo_surface_t* frame,
+                          PIXPOINT at) {
+    cairo_mask_surface(cr, opening, at.x, at.y);
+    paint_at(cr, frame, at.x, at.y);
+}
+
+cairo_font_face_t* load_readout_face(bool bold) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kReadoutFamily));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    bool found = false;
+    FcChar8* family = nullptr;
+    for (int i = 0; match && FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+        found = found || std::strcmp(reinterpret_cast<const char*>(family), kReadoutFamily) == 0;
+    if (!found) {
+        if (match) FcPatternDestroy(match);
+        throw RenderError(std::string("the readout font \"") + kReadoutFamily +
+                          "\" is not installed (Debian package fonts-dseg)");
+    }
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
+    FcPatternDestroy(match);
+    return face;
+}
+
+// The text as the seven-segment face shows it: a blank is an unlit digit cell ('!' in DSEG, as
+// wide as a digit; its space is narrower), as are bytes the face has no glyph for.
+std::string display_text(const char* text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c <= ' ' || c > '~') c = '!';
+    return out;
+}
+
+template <class T>
+void append(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Everything an element's picture depends on that can change from one update to the next.
+void append_element_key(std::string& key, const host::ElementState& s, std::int32_t selection) {
+    const ELEMENT_HEADER& e = *s.element;
+    const bool hidden = s.hidden();
+    append(key, hidden);
+    if (hidden) return;
+    switch (e.type) {
+        case ELEMENT_TYPE_STATIC_IMAGE:
+            break;
+        case ELEMENT_TYPE_NEEDLE:
+            append(key, s.angle);
+            break;
+        case ELEMENT_TYPE_STRING: {
+            if (!s.text.empty()) key.append(s.text.data());
+            key.push_back('\0');
+            if (reinterpret_cast<const ELEMENT_STRING&>(e).highlight_list) append(key, selection);
+            break;
+        }
+        case ELEMENT_TYPE_ICON:
+            append(key, s.image_index);
+            break;
+        case ELEMENT_TYPE_SLIDER:
+        case ELEMENT_TYPE_MOVING_IMAGE:
+            append(key, s.x);
+            append(key, s.y);
+            break;
+        case ELEMENT_TYPE_SPRITE:
+            append(key, s.x);
+            append(key, s.y);
+            append(key, s.rotation);
+            break;
+    }
+}
+
+}  // namespace
+
+GaugeRenderer::GaugeRenderer(ResourceStore& resources) : resources_(resources) {
+    font_options_ = cairo_font_options_create();
+    // Unhinted outlines and metrics: a readout looks the same at every size and on every machine.
+    cairo_font_options_set_hint_style(font_options_, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(font_options_, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(font_options_, CAIRO_ANTIALIAS_GRAY);
+}
+
+GaugeRenderer::~GaugeRenderer() {
+    for (auto& [key, font] : fonts_) cairo_scaled_font_destroy(font);
+    for (cairo_font_face_t* face : faces_)
+        if (face) cairo_font_face_destroy(face);
+    cairo_font_options_destroy(font_options_);
+}
+
+const GaugeRenderer::Frame& GaugeRenderer::render(const host::Gauge& gauge, std::int32_t selection,
+                                                  Light light) {
+    const std::string& module = gauge.module().name();
+    key_.clear();
+    key_.append(module);
+    key_.push_back('\0');
+    key_.append(gauge.header().gauge_name ? gauge.header().gauge_name : "");
+    key_.push_back('\0');
+    append(key_, light);
+    for (const host::ElementState& s : gauge.elements()) append_element_key(key_, s, selection);
+
+    Cached& cached = cache_[&gauge];
+    if (cached.frame.version != 0 && cached.key == key_) return cached.frame;
+    cached.frame.version = 0;  // no picture, should the drawing fail
+    paint(cached.frame.picture, module, gauge.elements(), selection, light);
+    cached.frame.version = next_version_++;
+    cached.key = key_;
+    return cached.frame;
+}
+
+void GaugeRenderer::forget(const host::Gauge& gauge) {
+    cache_.erase(&gauge);
+}
+
+Picture GaugeRenderer::draw(const std::string& module,
+                            const std::vector<host::ElementState>& elements, std::int32_t selection,
+                            Light light) {
+    Picture picture;
+    paint(picture, module, elements, selection, light);
+    return picture;
+}
+
+void GaugeRenderer::paint(Picture& picture, const std::string& module,
+                          const std::vector<host::ElementState>& elements, std::int32_t selection,
+                          Light light) {
+    if (elements.empty()) throw RenderError(module + ": a gauge without elements has no picture");
+    // The picture is the size of the root bitmap (a root string: of its box).
+    const ELEMENT_HEADER& root = *elements.front().element;
+    int width, height;
+    if (root.type == ELEMENT_TYPE_STRING) {
+        const auto& s = reinterpret_cast<const ELEMENT_STRING&>(root);
+        width = root.position.x + s.size.x;
+        height = root.position.y + s.size.y;
+    } else {
+        std::tie(width, height) = resources_.size(module, root.image_id);
+    }
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    // A picture of the right size is cleared and drawn again: no new surface for every frame.
+    const bool reuse = picture.width() == width && picture.height() == height;
+    if (!reuse) picture = Picture(width, height);
+    cairo_t* cr = cairo_create(picture.surface());
+    if (reuse) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
+    try {
+        draw_into(cr, module, elements, selection, light);
+    } catch (...) {
+        cairo_destroy(cr);
+        throw;
+    }
+    const cairo_status_t status = cairo_status(cr);
+    cairo_destroy(cr);
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw RenderError(module + ": drawing failed (" + cairo_status_to_string(status) + ")");
+    cairo_surface_flush(picture.surface());
+}
+
+void GaugeRenderer::draw_into(cairo_t* cr, const std::string& module,
+                              const std::vector<host::ElementState>& elements,
+                              std::int32_t selection, Light light) {
+    for (const host::ElementState& state : elements) {
+        if (state.hidden()) continue;  // its children are drawn all the same
+        draw_element(cr, module, state, selection, light);
+    }
+}
+
+void GaugeRenderer::draw_element(cairo_t* cr, const std::string& module,
+                                 const host::ElementState& state, std::int32_t selection,
+                                 Light light) {
+    const ELEMENT_HEADER& e = *state.element;
+    const Light shown = bright(e) ? Light::Day : light;
+    const BitmapUse use = bitmap_use(e);
+    const PIXPOINT at = e.position;
+    switch (e.type) {
+        case ELEMENT_TYPE_STATIC_IMAGE:
+            paint_at(cr, resources_.surface(module, e.image_id, use, shown), at.x, at.y);
+            break;
+
+        case ELEMENT_TYPE_ICON:
+            if (state.image_index < 0) break;
+            paint_at(cr, resources_.surface(module, e.image_id + state.image_index, use, shown),
+                     at.x, at.y);
+            break;
+
+        case ELEMENT_TYPE_SLIDER: {
+            cairo_matrix_t m;
+            cairo_matrix_init_translate(&m, at.x + finite_or_zero(state.x),
+                                        at.y + finite_or_zero(state.y));
+            set_placed_source(cr, resources_.surface(module, e.image_id, use, shown), m,
+                              filter_for(e));
+            cairo_paint(cr);
+            break;
+        }
+
+        case ELEMENT_TYPE_NEEDLE: {
+            // Turned clockwise (y grows downwards) about the pivot, the pivot on the position.
+            cairo_matrix_t m;
+            cairo_matrix_init_translate(&m, at.x, at.y);
+            cairo_matrix_rotate(&m, angle_radians(state.angle));
+            cairo_matrix_translate(&m, -e.offset.x, -e.offset.y);
+            set_placed_source(cr, resources_.surface(module, e.image_id, use, shown), m,
+                              filter_for(e));
+            cairo_paint(cr);
+            break;
+        }
+
+        case ELEMENT_TYPE_MOVING_IMAGE: {
+            const auto& moving = reinterpret_cast<const ELEMENT_MOVING_IMAGE&>(e);
+            const auto [strip_width, strip_height] = resources_.size(module, e.image_id);
+            // Cell k of the strip shows in the window when the value is min + k.
+            const auto shift = [](double v, double min, double max, int length) {
+                const double cells = max - min + 1;
+                if (!(cells > 0) || !std::isfinite(cells)) return 0.0;
+                return finite_or_zero((v - min) * length / cells);
+            };
+            cairo_matrix_t m;
+            cairo_matrix_init_translate(
+                &m, at.x - shift(state.x, moving.min_x, moving.max_x, strip_width),
+                at.y - shift(state.y, moving.min_y, moving.max_y, strip_height));
+            set_placed_source(cr, resources_.surface(module, e.image_id, use, shown), m,
+                              filter_for(e));
+            paint_through_window(
+                cr, resources_.surface(module, e.image_id + 1, BitmapUse::Opening, shown),
+                resources_.surface(module, e.image_id + 1, BitmapUse::Frame, shown), at);
+            break;
+        }
+
+        case ELEMENT_TYPE_SPRITE: {
+            const auto& sprite = reinterpret_cast<const ELEMENT_SPRITE&>(e);
+            const auto [texture_width, texture_height] = resources_.size(module, e.image_id);
+            const auto reduction = [](float scale) {
+                return scale > 0 && std::isfinite(scale) ? 1.0 / scale : 1.0;
+            };
+            // The texture's centre on the offset point, shifted by (x, y) in the texture's own
+            // frame and turned counterclockwise with it: a shift stays across the texture's lines
+            // whatever the rotation (the deviation bar moves across the course).
+            cairo_matrix_t m;
+            cairo_matrix_init_translate(&m, e.offset.x, e.offset.y);
+            cairo_matrix_rotate(&m, -angle_radians(state.rotation));
+            cairo_matrix_translate(&m, finite_or_zero(state.x), finite_or_zero(state.y));
+            cairo_matrix_scale(&m, reduction(sprite.texture_scale_x),
+                               reduction(sprite.texture_scale_y));
+            cairo_matrix_translate(&m, -texture_width / 2.0, -texture_height / 2.0);
+            set_placed_source(cr, resources_.surface(module, e.image_id, use, shown), m,
+                              filter_for(e));
+            paint_through_window(
+                cr, resources_.surface(module, e.image_id + 1, BitmapUse::Opening, shown),
+                resources_.surface(module, e.image_id + 1, BitmapUse::Frame, shown), at);
+            break;
+        }
+
+        case ELEMENT_TYPE_STRING:
+            draw_string(cr, state, selection, shown);
+            break;
+    }
+}
+
+cairo_scaled_font_t* GaugeRenderer::readout_font(const ELEMENT_STRING& s) {
+    const bool bold = s.font_weight >= FW_BOLD;
+    const auto key = std::make_tuple(bold, s.size.x, s.size.y, s.char_count);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    if (faces_[bold] == nullptr) faces_[bold] = load_readout_face(bold);
+
+    cairo_matrix_t unit, identity;
+    cairo_matrix_init_identity(&unit);
+    cairo_matrix_init_identity(&identity);
+    cairo_scaled_font_t* probe =
+        cairo_scaled_font_create(faces_[bold], &unit, &identity, font_options_);
+    cairo_text_extents_t digit;
+    cairo_scaled_font_text_extents(probe, "8", &digit);
+    cairo_scaled_font_destroy(probe);
+    // "font size 0": the digits fill the box's height, `char_count` digit cells its width.
+    const double cells = std::max<std::uint32_t>(s.char_count, 1);
+    double size = 1;
+    if (digit.height > 0 && digit.x_advance > 0)
+        size = std::min(kDigitHeightShare * s.size.y / digit.height,
+                        kTextWidthShare * s.size.x / (cells * digit.x_advance));
+    if (!(size > 0.5)) size = 0.5;
+
+    cairo_matrix_t font_matrix;
+    cairo_matrix_init_scale(&font_matrix, size, size);
+    cairo_scaled_font_t* font =
+        cairo_scaled_font_create(faces_[bold], &font_matrix, &identity, font_options_);
+    fonts_.emplace(key, font);
+    return font;
+}
+
+// One line (the readouts' draw-text flags 0x25 add DT_CENTER and DT_VCENTER: centred in the box
+// both ways; without them the text would stand at the box's left and top), clipped to the box.
+void GaugeRenderer::draw_string(cairo_t* cr, const host::ElementState& state,
+                                std::int32_t selection, Light light) {
+    const auto& s = *reinterpret_cast<const ELEMENT_STRING*>(state.element);
+    const PIXPOINT at = s.header.position;
+    if ((s.header.image_flags & IMAGE_USE_TRANSPARENCY) == 0) {
+        set_colour(cr, lit(colour_of(s.bg_color), light));
+        cairo_rectangle(cr, at.x, at.y, s.size.x, s.size.y);
+        cairo_fill(cr);
+    }
+    if (state.text.empty() || state.text[0] == '\0') return;
+
+    const std::string text = display_text(state.text.data());
+    cairo_scaled_font_t* font = readout_font(s);
+    cairo_text_extents_t extents;
+    cairo_font_extents_t font_extents;
+    cairo_scaled_font_text_extents(font, text.c_str(), &extents);
+    cairo_scaled_font_extents(font, &font_extents);
+    const double x =
+        at.x + ((s.draw_text_flags & DT_CENTER) ? (s.size.x - extents.x_advance) / 2 : 0);
+    const double line = font_extents.ascent + font_extents.descent;
+    const double baseline =
+        at.y + ((s.draw_text_flags & DT_VCENTER) ? (s.size.y - line) / 2 : 0) + font_extents.ascent;
+
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    if (cairo_scaled_font_text_to_glyphs(font, x, baseline, text.c_str(),
+                                         static_cast<int>(text.size()), &glyphs, &count, nullptr,
+                                         nullptr, nullptr) != CAIRO_STATUS_SUCCESS)
+        return;
+    // Characters first..last of a highlight record whose id is the keyboard selection take the
+    // highlight colour (one glyph per character: the text is plain ASCII).
+    std::vector<bool> highlighted(static_cast<std::size_t>(count), false);
+    if (s.highlight_list != nullptr && count == static_cast<int>(text.size())) {
+        constexpr int kMaxHighlights = 256;
+        for (int i = 0; i < kMaxHighlights; ++i) {
+            const HIGHLIGHT_RECORD& h = s.highlight_list[i];
+            if (h.id == 0 && h.first == 0 && h.last == 0) break;
+            if (h.id != selection) continue;
+            for (int c = std::max(h.first, 0); c <= h.last && c < count; ++c)
+                highlighted[static_cast<std::size_t>(c)] = true;
+        }
+    }
+    cairo_save(cr);
+    cairo_rectangle(cr, at.x, at.y, s.size.x, s.size.y);
+    cairo_clip(cr);
+    cairo_set_scaled_font(cr, font);
+    const Rgb foreground = lit(colour_of(s.fg_color), light);
+    const Rgb highlight = lit(colour_of(s.hilite_color), light);
+    for (int start = 0; start < count;) {
+        int end = start + 1;
+        while (end < count && highlighted[end] == highlighted[start]) ++end;
+        set_colour(cr, highlighted[start] ? highlight : foreground);
+        cairo_show_glyphs(cr, glyphs + start, end - start);
+        start = end;
+    }
+    cairo_restore(cr);
+    cairo_glyph_free(glyphs);
+}
+
+}  // namespace render

@@ -1,0 +1,93 @@
+#include "resource_store.h"
+
+#include <cstring>
+#include <sstream>
+
+#include "manifest.h"
+
+namespace render {
+
+namespace {
+
+std::string bitmap_name(const std::string& module, int id) {
+    std::ostringstream out;
+    out << module << " bitmap " << id << " (0x" << std::hex << std::uppercase << id << ")";
+    return out.str();
+}
+
+// An ARGB32 (premultiplied) or A8 surface made from an RGB picture.
+cairo_surface_t* make_surface(const RgbImage& image, BitmapUse use, Light light) {
+    const bool mask = use == BitmapUse::Opening;
+    cairo_surface_t* s = cairo_image_surface_create(mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32,
+                                                    image.width, image.height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        throw RenderError("cannot make a surface of " + std::to_string(image.width) + " x " +
+                          std::to_string(image.height) + " pixels");
+    }
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < image.height; ++y) {
+        unsigned char* row = data + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint8_t* p = &image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3];
+            const bool black = p[0] == 0 && p[1] == 0 && p[2] == 0;
+            const bool opening = p[0] == 1 && p[1] == 1 && p[2] == 1;
+            if (mask) {
+                row[x] = opening ? 0xFF : 0;
+                continue;
+            }
+            const bool clear = (use == BitmapUse::Keyed && black) ||
+                               (use == BitmapUse::Frame && (black || opening));
+            std::uint32_t argb = 0;
+            if (!clear) {
+                const Rgb c = lit({p[0], p[1], p[2]}, light);
+                argb = 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+            }
+            std::memcpy(row + 4 * x, &argb, 4);
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+}  // namespace
+
+ResourceStore::ResourceStore(std::filesystem::path directory) : directory_(std::move(directory)) {}
+
+ResourceStore::~ResourceStore() {
+    for (auto& [key, bitmap] : bitmaps_)
+        for (cairo_surface_t* s : bitmap->surfaces)
+            if (s) cairo_surface_destroy(s);
+}
+
+ResourceStore::Bitmap& ResourceStore::bitmap(const std::string& module, int id) {
+    auto key = std::make_pair(module, id);
+    auto it = bitmaps_.find(key);
+    if (it != bitmaps_.end()) return *it->second;
+    auto bitmap = std::make_unique<Bitmap>();
+    try {
+        bitmap->image = read_bitmap(bitmap_path(directory_, module, id));
+    } catch (const BitmapError& e) {
+        throw RenderError(bitmap_name(module, id) + ": " + e.what());
+    }
+    return *bitmaps_.emplace(std::move(key), std::move(bitmap)).first->second;
+}
+
+cairo_surface_t* ResourceStore::surface(const std::string& module, int id, BitmapUse use,
+                                        Light light) {
+    Bitmap& b = bitmap(module, id);
+    // The opening is a mask: the light does not change it.
+    const Light shown = use == BitmapUse::Opening ? Light::Day : light;
+    cairo_surface_t*& s = b.surfaces[static_cast<std::size_t>(use) * 2 + (shown == Light::Night)];
+    if (s == nullptr) s = make_surface(b.image, use, shown);
+    return s;
+}
+
+std::pair<int, int> ResourceStore::size(const std::string& module, int id) {
+    const Bitmap& b = bitmap(module, id);
+    return {b.image.width, b.image.height};
+}
+
+}  // namespace render

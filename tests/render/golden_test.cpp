@@ -1,0 +1,137 @@
+// The built gauges drawn with the repository's artwork, against the reference pictures committed
+// under tests/golden/ (rewritten with UPDATE_GOLDEN=1). A case whose artwork is not in
+// resources/ yet is skipped.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gauge_renderer.h"
+#include "gauge_test.h"
+#include "panel.h"
+#include "render_support.h"
+#include "resource_store.h"
+#include "script.h"
+
+namespace {
+
+struct GoldenCase {
+    const char* name;  // the reference is tests/golden/NAME.png
+    const char* module;
+    const char* gauge;
+    std::vector<std::string> script;  // panel script lines run after placing the gauge as "g"
+    render::Light light = render::Light::Day;
+};
+
+const GoldenCase kGoldenCases[] = {
+    // Pointers at 1, 2 and 3 hundred, thousand and ten thousand: 12,345.6 ft; the card at 29.92
+    // in its window, the readout switched on.
+    {"altimeter_12345_ft_29_92",
+     "Tarvic0",
+     "Altimetro",
+     {"set 74 12345.6", "set 76 29.92", "click g 150 180", "update"}},
+    // Readout off, pressure at the low end of the card.
+    {"altimeter_1000_ft_28_10", "Tarvic0", "Altimetro", {"set 74 1000", "set 76 28.1", "update"}},
+    // 1,000 ft/min up (token 65 x 0.769), 1,500 ft/min down; the needle needs a few updates.
+    {"vsi_climb_1000", "Tarvic0", "Vsi", {"set 65 1300.4", "update 40"}},
+    {"vsi_descent_1500", "Tarvic0", "Vsi", {"set 65 -1950.6", "update 60"}},
+    // Heading 90, course 120 with TO, deviation to one side, heading bug 120, readouts on.
+    {"hsi_to",
+     "Tarvic0",
+     "hsi",
+     {"set 84 90", "set 854 120", "set 855 120", "set 45 120", "set 107 5", "set 43 1", "set 40 20",
+      "set 44 1", "click g 150 190", "update"}},
+    // Heading 350, course 10 with FROM, a glideslope half a dot down, readouts off.
+    {"hsi_from",
+     "Tarvic0",
+     "hsi",
+     {"set 84 350", "set 854 10", "set 855 10", "set 45 10", "set 43 2", "set 40 -30",
+      "set 850 0.5", "update"}},
+    // No TO/FROM: both arrows hidden, the NAV flag in view.
+    {"hsi_no_signal", "Tarvic0", "hsi", {"set 84 0", "set 854 45", "set 45 45", "update"}},
+    // COM1 122.80 / 118.90, NAV1 110.30 / 114.50, the COM1 megahertz selected for the keyboard.
+    {"com1nav1_on_selected",
+     "RadioTarvic",
+     "RadioCom1Nav1",
+     {"set 23 0x2280", "set 617 0x1890", "set 24 0x1030", "set 872 0x1450", "select 4",
+      "update 6"}},
+    // Powered off: the readouts go blank.
+    {"com1nav1_off",
+     "RadioTarvic",
+     "RadioCom1Nav1",
+     {"set 23 0x2280", "set 617 0x1890", "set 24 0x1030", "set 872 0x1450", "click g 50 100",
+      "update 6"}},
+    // COM2 119.25 and NAV2 111.70 on the drums; then powered off, the drums hidden.
+    {"com2nav2_on", "RadioTarvic", "RadioCom2Nav2", {"set 870 0x1925", "set 27 0x1170", "update"}},
+    {"com2nav2_off",
+     "RadioTarvic",
+     "RadioCom2Nav2",
+     {"set 870 0x1925", "set 27 0x1170", "click g 90 250", "update"}},
+    // Squawking 1200 in ALT with the reply lamp lit.
+    {"transponder_1200_alt",
+     "RadioTarvic",
+     "RadioTrans",
+     {"set 38 0x1200", "click g 520 90", "click g 520 90", "click g 520 90", "update"}},
+    // At night the readouts stay bright and the rest dims.
+    {"com1nav1_night",
+     "RadioTarvic",
+     "RadioCom1Nav1",
+     {"set 23 0x2280", "set 617 0x1890", "set 24 0x1030", "set 872 0x1450", "update 6"},
+     render::Light::Night},
+    {"altimeter_night",
+     "Tarvic0",
+     "Altimetro",
+     {"set 74 4500", "set 76 29.92", "click g 150 180", "update"},
+     render::Light::Night},
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Golden : public gauge_test::HostTest, public testing::WithParamInterface<GoldenCase> {};
+
+TEST_P(Golden, MatchesItsReference) {
+    const GoldenCase& c = GetParam();
+    host::Gauge& gauge = host_.place(load(c.module), c.gauge, "g");
+    if (!render_test::art_present(gauge))
+        GTEST_SKIP() << "the artwork of " << c.module << " \"" << c.gauge
+                     << "\" is not in resources/ yet";
+    host::ScriptRunner runner(host_, {});
+    std::ostringstream out;
+    for (const std::string& line : c.script) runner.run_line(line, out);
+
+    render::ResourceStore store(RESOURCES_DIR);
+    render::GaugeRenderer renderer(store);
+    EXPECT_TRUE(render_test::matches_golden(
+        renderer.render(gauge, host_.selection(), c.light).picture, c.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Gauges, Golden, testing::ValuesIn(kGoldenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The demo panel of the README: panel placement, scaling and windows over the gauges above.
+using GoldenDemo = gauge_test::HostTest;
+
+TEST_F(GoldenDemo, MatchesItsReference) {
+    const std::filesystem::path demo = std::filesystem::path(TEST_SOURCE_DIR) / "../examples/demo";
+    render::Panel panel(host_, render::read_panel_config(demo / "panel.ini"), {GAUGE_OUTPUT_DIR});
+    for (const auto& g : host_.gauges())
+        if (!render_test::art_present(*g))
+            GTEST_SKIP() << "the artwork of \"" << g->header().gauge_name
+                         << "\" is not in resources/ yet";
+    host_.update();
+    host::ScriptRunner runner(host_, {});
+    std::ifstream script(demo / "demo.panel");
+    std::ostringstream out;
+    runner.run(script, "demo.panel", out);
+
+    render::ResourceStore store(RESOURCES_DIR);
+    render::GaugeRenderer renderer(store);
+    EXPECT_TRUE(
+        render_test::matches_golden(panel.render(renderer, render::Light::Day), "demo_panel"));
+}
+
+}  // namespace

@@ -1,0 +1,358 @@
+// Panel configurations: reading them, their errors (named by file and line), placing their gauges,
+// the window states and the drawn panel.
+#include "panel.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "drawing_commands.h"
+#include "gauge_renderer.h"
+#include "gauge_test.h"
+#include "render_support.h"
+#include "resource_store.h"
+#include "script.h"
+
+namespace {
+
+using render::Light;
+using render_test::colour_at;
+
+constexpr render_test::Colour kGrey = 0x808080;
+constexpr render_test::Colour kRed = 0xFF0000;
+
+std::filesystem::path fixture_dir() {
+    return std::filesystem::path(FIXTURE_DIR);
+}
+
+class PanelTest : public gauge_test::HostTest {
+  protected:
+    PanelTest() {
+        res_.fill("HostFixture", 10, 100, 100, kGrey);
+        res_.write("HostFixture", 11, 40, 10, [](int x, int y) {
+            return y >= 4 && y < 6 && x >= 5 ? kRed : render_test::kBlack;
+        });
+        res_.fill("HostFixture", 90, 30, 30, 0x00FF00);
+    }
+
+    // Writes panel.ini into the test's folder.
+    std::filesystem::path write_panel(const std::string& text) {
+        const auto file = res_.dir() / "panel.ini";
+        std::ofstream(file) << text;
+        return file;
+    }
+
+    render::PanelConfig read(const std::string& text) {
+        return render::read_panel_config(write_panel(text));
+    }
+
+    render_test::TempResources res_;
+    render::ResourceStore store_{res_.dir()};
+    render::GaugeRenderer renderer_{store_};
+};
+
+TEST_F(PanelTest, ReadsWindowsAndGaugeLines) {
+    const render::PanelConfig config = read(
+        "; the main panel\n"
+        "[Main]\n"
+        "ident = 0\n"
+        "size = 300, 200   ; width, height\n"
+        "background = 10, 20, 30\n"
+        "gauge00 = HostFixture!First as one, 10, 20, 50\n"
+        "gauge01 = HostFixture!Third, -5, 7\n"
+        "\n"
+        "# a pop-up\n"
+        "[Pop-up]\n"
+        "IDENT = 1003\n"
+        "size = 100, 100\n"
+        "position = 300, 50\n"
+        "background = #FF8000\n"
+        "open = no\n");
+    ASSERT_EQ(config.windows.size(), 2u);
+    const render::WindowSection& main = config.windows[0];
+    EXPECT_EQ(main.name, "Main");
+    EXPECT_EQ(main.ident, 0u);
+    EXPECT_EQ(main.width, 300);
+    EXPECT_EQ(main.height, 200);
+    EXPECT_TRUE(main.open);
+    ASSERT_TRUE(main.background_colour);
+    EXPECT_EQ(main.background_colour->b, 30);
+    ASSERT_EQ(main.gauges.size(), 2u);
+    EXPECT_EQ(main.gauges[0].module, "HostFixture");
+    EXPECT_EQ(main.gauges[0].gauge, "First");
+    EXPECT_EQ(main.gauges[0].alias, "one");
+    EXPECT_EQ(main.gauges[0].x, 10);
+    EXPECT_EQ(main.gauges[0].y, 20);
+    EXPECT_EQ(main.gauges[0].width, 50);
+    EXPECT_EQ(main.gauges[0].line, 6);
+    EXPECT_EQ(main.gauges[1].alias, "Third");
+    EXPECT_EQ(main.gauges[1].x, -5);
+    EXPECT_FALSE(main.gauges[1].width);
+    const render::WindowSection& popup = config.windows[1];
+    EXPECT_EQ(popup.ident, 1003u);
+    EXPECT_EQ(popup.x, 300);
+    EXPECT_FALSE(popup.open);
+    EXPECT_EQ(popup.background_colour->r, 0xFF);
+    EXPECT_EQ(popup.background_colour->g, 0x80);
+    EXPECT_EQ(config.width(), 400);
+    EXPECT_EQ(config.height(), 200);
+}
+
+struct BadConfig {
+    const char* name;
+    const char* text;
+    const char* message;  // after "panel.ini:"
+};
+
+const BadConfig kBadConfigs[] = {
+    {"key_before_section", "ident = 0\n", "1: \"ident\" before the first window section"},
+    {"no_ident", "[Main]\nsize = 10, 10\n", "1: window \"Main\" has no ident"},
+    {"no_size", "[Main]\nident = 0\n[Other]\nident = 1\nsize = 1, 1\n",
+     "1: window \"Main\" has no size"},
+    {"bad_size", "[Main]\nident = 0\nsize = 10\n", "3: size: expected two numbers"},
+    {"zero_size", "[Main]\nident = 0\nsize = 0, 10\n", "3: size: expected a whole number from 1"},
+    {"unknown_key", "[Main]\nident = 0\nsize = 1, 1\ncolour = red\n", "4: unknown key \"colour\""},
+    {"twice", "[Main]\nident = 0\nident = 1\n", "3: \"ident\" given twice"},
+    {"same_ident", "[A]\nident = 5\nsize = 1, 1\n[B]\nident = 5\n",
+     "5: ident 5 is also window \"A\""},
+    {"no_equals", "[Main]\nident 0\n", "2: expected KEY = VALUE"},
+    {"bad_section", "[Main\n", "1: expected a section header"},
+    {"bad_background", "[Main]\nbackground = blue\n", "2: background: expected none"},
+    {"bad_open", "[Main]\nopen = perhaps\n", "2: open: expected yes or no"},
+    {"gauge_without_module", "[Main]\ngauge00 = First, 1, 2\n", "2: gauge: expected MODULE!GAUGE"},
+    {"gauge_without_y", "[Main]\ngauge00 = HostFixture!First, 1\n",
+     "2: gauge: expected MODULE!GAUGE"},
+    {"gauge_bad_width", "[Main]\ngauge00 = HostFixture!First, 1, 2, 0\n", "2: gauge width"},
+    {"gauge_no_alias", "[Main]\ngauge00 = HostFixture!First as , 1, 2\n", "2: gauge: the alias"},
+    {"gauge_two_names", "[Main]\ngauge00 = HostFixture!First Third, 1, 2\n", "2: gauge: expected"},
+};
+
+class BadPanelConfig : public PanelTest, public testing::WithParamInterface<BadConfig> {};
+
+TEST_P(BadPanelConfig, NamesFileAndLine) {
+    try {
+        read(GetParam().text);
+        FAIL() << "no error";
+    } catch (const render::PanelError& e) {
+        const std::string expected = "panel.ini:" + std::string(GetParam().message);
+        EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, BadPanelConfig, testing::ValuesIn(kBadConfigs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PanelTest, UnknownGaugeNamesFileAndLine) {
+    render::PanelConfig config = read(
+        "[Main]\n"
+        "ident = 0\n"
+        "size = 100, 100\n"
+        "gauge00 = HostFixture!First, 0, 0\n"
+        "gauge01 = HostFixture!Fifth, 0, 0\n");
+    try {
+        render::Panel panel(host_, std::move(config), {fixture_dir()});
+        FAIL() << "no error";
+    } catch (const render::PanelError& e) {
+        EXPECT_NE(
+            std::string(e.what()).find("panel.ini:5: module HostFixture has no gauge \"Fifth\""),
+            std::string::npos)
+            << e.what();
+    }
+}
+
+TEST_F(PanelTest, MissingModuleNamesFileAndLine) {
+    render::PanelConfig config =
+        read("[Main]\nident = 0\nsize = 10, 10\ngauge00 = Nowhere!First, 0, 0\n");
+    try {
+        render::Panel panel(host_, std::move(config), {fixture_dir()});
+        FAIL() << "no error";
+    } catch (const render::PanelError& e) {
+        EXPECT_NE(std::string(e.what()).find("panel.ini:4: no module file Nowhere.gau in "),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+TEST_F(PanelTest, LoadsEachModuleOnceAndPlacesEveryGauge) {
+    render::Panel panel(host_,
+                        read("[Main]\nident = 0\nsize = 10, 10\n"
+                             "gauge00 = HostFixture!First as a, 0, 0\n"
+                             "gauge01 = HostFixture!First as b, 0, 0\n"
+                             "gauge02 = HostFixture!Third, 0, 0\n"),
+                        {fixture_dir()});
+    ASSERT_EQ(host_.gauges().size(), 3u);
+    EXPECT_EQ(&host_.gauge("a").module(), &host_.gauge("Third").module());
+    EXPECT_EQ(&panel.gauge(0, 1), &host_.gauge("b"));
+}
+
+TEST_F(PanelTest, GaugesAtTheirPlaceAndWidth) {
+    // "First" is 100 x 100 with a default size of 50: drawn 50 x 50 unless a width is given.
+    render::Panel panel(host_,
+                        read("[Main]\nident = 0\nsize = 300, 120\nbackground = #0000FF\n"
+                             "gauge00 = HostFixture!First as small, 10, 10\n"
+                             "gauge01 = HostFixture!First as large, 100, 10, 100\n"),
+                        {fixture_dir()});
+    host_.update();
+    const render::Picture& picture = panel.render(renderer_, Light::Day);
+    EXPECT_EQ(picture.width(), 300);
+    EXPECT_EQ(picture.height(), 120);
+    EXPECT_EQ(colour_at(picture, 5, 5), 0x0000FFu);
+    EXPECT_EQ(colour_at(picture, 12, 12), kGrey);
+    EXPECT_EQ(colour_at(picture, 58, 58), kGrey);
+    EXPECT_EQ(colour_at(picture, 62, 62), 0x0000FFu);
+    EXPECT_EQ(colour_at(picture, 198, 108), kGrey);
+    EXPECT_EQ(colour_at(picture, 202, 108), 0x0000FFu);
+}
+
+TEST_F(PanelTest, OpenWindowsFollowTheHostsWindowCalls) {
+    render::Panel panel(host_,
+                        read("[Main]\nident = 0\nsize = 100, 100\nbackground = 0, 0, 255\n"
+                             "[Pop-up]\nident = 1007\nsize = 50, 50\nposition = 100, 0\n"
+                             "background = 255, 0, 0\nopen = no\n"),
+                        {fixture_dir()});
+    EXPECT_EQ(panel.open_windows(), std::vector<std::uint32_t>{0});
+    const render::Picture& closed = panel.render(renderer_, Light::Day);
+    EXPECT_EQ(closed.width(), 150);
+    EXPECT_EQ(render_test::alpha_at(closed, 120, 20), 0);
+
+    host_.window_call(host::WindowCallKind::Toggle, 1007);
+    EXPECT_EQ(panel.open_windows(), (std::vector<std::uint32_t>{0, 1007}));
+    EXPECT_EQ(colour_at(panel.render(renderer_, Light::Day), 120, 20), kRed);
+
+    host_.window_call(host::WindowCallKind::Close, 0);
+    EXPECT_EQ(render_test::alpha_at(panel.render(renderer_, Light::Day), 20, 20), 0);
+}
+
+TEST_F(PanelTest, NightDimsTheBackground) {
+    render::Panel panel(host_,
+                        read("[Main]\nident = 0\nsize = 10, 10\nbackground = 200, 200, 200\n"),
+                        {fixture_dir()});
+    const render::Rgb dim = render::lit({200, 200, 200}, Light::Night);
+    EXPECT_EQ(colour_at(panel.render(renderer_, Light::Night), 5, 5),
+              (render_test::Colour{dim.r} << 16) | (dim.g << 8) | dim.b);
+}
+
+TEST_F(PanelTest, BackgroundBitmapFillsTheWindow) {
+    res_.fill("panel", 1, 4, 4, 0x336699);
+    std::filesystem::copy_file(render::bitmap_path(res_.dir(), "panel", 1),
+                               res_.dir() / "wood.bmp");
+    render::Panel panel(host_, read("[Main]\nident = 0\nsize = 40, 20\nbackground = wood.bmp\n"),
+                        {fixture_dir()});
+    const render::Picture& picture = panel.render(renderer_, Light::Day);
+    EXPECT_EQ(colour_at(picture, 0, 0), 0x336699u);
+    EXPECT_EQ(colour_at(picture, 39, 19), 0x336699u);
+}
+
+TEST_F(PanelTest, MissingBackgroundBitmapNamesFileAndLine) {
+    try {
+        render::Panel panel(host_,
+                            read("\n[Main]\nident = 0\nsize = 40, 20\nbackground = none.bmp\n"),
+                            {fixture_dir()});
+        FAIL() << "no error";
+    } catch (const render::PanelError& e) {
+        EXPECT_NE(std::string(e.what()).find("panel.ini:5: "), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("none.bmp: cannot open bitmap"), std::string::npos);
+    }
+}
+
+TEST_F(PanelTest, UnchangedPanelKeepsItsPicture) {
+    render::Panel panel(host_,
+                        read("[Main]\nident = 0\nsize = 200, 100\n"
+                             "gauge00 = HostFixture!First, 0, 0, 100\n"
+                             "gauge01 = HostFixture!Third, 100, 0\n"),
+                        {fixture_dir()});
+    host_.update();
+    panel.render(renderer_, Light::Day);
+    const std::uint64_t drawn = panel.version();
+    host_.update(2);
+    panel.render(renderer_, Light::Day);
+    EXPECT_EQ(panel.version(), drawn);
+    set(500, 90);
+    host_.update();
+    const render::Picture& turned = panel.render(renderer_, Light::Day);
+    EXPECT_NE(panel.version(), drawn);
+    EXPECT_EQ(colour_at(turned, 50, 70), kRed);
+    panel.render(renderer_, Light::Night);
+    EXPECT_EQ(panel.version(), drawn + 2);
+}
+
+// --- Script commands -----------------------------------------------------------------------
+
+class DrawingScript : public PanelTest {
+  protected:
+    DrawingScript() { runner_.add_extension(commands_.extension()); }
+
+    std::string run(const std::string& line) {
+        std::ostringstream out;
+        runner_.run_line(line, out);
+        return out.str();
+    }
+
+    render::DrawingCommands commands_{host_, renderer_};
+    host::ScriptRunner runner_{host_, {fixture_dir()}};
+};
+
+TEST_F(DrawingScript, RenderWritesThePlacedGaugesSideBySide) {
+    run("load HostFixture.gau");
+    run("place First as one");
+    run("place Third");
+    run("update");
+    const auto file = res_.dir() / "all.png";
+    EXPECT_EQ(run("render " + file.string()),
+              "{\"render\":\"" + file.string() + "\",\"width\":" + std::to_string(100 + 10 + 30) +
+                  ",\"height\":100,\"gauges\":[\"one\",\"Third\"]}\n");
+    const render::Picture all = render::Picture::read_png(file);
+    EXPECT_EQ(colour_at(all, 0, 0), kGrey);
+    EXPECT_EQ(render_test::alpha_at(all, 105, 5), 0);
+    EXPECT_EQ(colour_at(all, 111, 1), 0x00FF00u);
+    EXPECT_EQ(render_test::alpha_at(all, 111, 50), 0);
+
+    const auto third = res_.dir() / "third.png";
+    EXPECT_NE(run("render " + third.string() + " Third").find("\"width\":30,\"height\":30"),
+              std::string::npos);
+}
+
+TEST_F(DrawingScript, LightChangesLaterRenders) {
+    run("load HostFixture.gau");
+    run("place Third");
+    run("light night");
+    const auto file = res_.dir() / "night.png";
+    run("render " + file.string());
+    EXPECT_EQ(commands_.light(), Light::Night);
+    const render::Rgb dim = render::lit({0, 255, 0}, Light::Night);
+    EXPECT_EQ(colour_at(render::Picture::read_png(file), 1, 1), render_test::Colour{dim.g} << 8);
+}
+
+struct BadCommand {
+    const char* name;
+    const char* line;
+    const char* message;
+};
+const BadCommand kBadCommands[] = {
+    {"render_without_file", "render", "usage: render OUT.png [ALIAS ...]"},
+    {"render_unknown_alias", "render out.png Nobody", "no gauge is placed as \"Nobody\""},
+    {"render_unwritable", "render /nonexistent-folder/out.png",
+     "/nonexistent-folder/out.png: cannot write picture"},
+    {"light_unknown", "light dusk", "light is \"day\" or \"night\", not \"dusk\""},
+    {"still_unknown", "paint out.png", "unknown command \"paint\""},
+};
+
+class BadDrawingCommand : public DrawingScript, public testing::WithParamInterface<BadCommand> {};
+
+TEST_P(BadDrawingCommand, Fails) {
+    run("load HostFixture.gau");
+    run("place Third");
+    try {
+        run(GetParam().line);
+        FAIL() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, BadDrawingCommand, testing::ValuesIn(kBadCommands),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

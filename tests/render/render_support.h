@@ -1,0 +1,251 @@
+// Helpers for the renderer's tests: bitmaps written into a resources folder of the test's own,
+// pixel reads, and comparison with the committed reference pictures under tests/golden/.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bitmap_file.h"
+#include "host.h"
+#include "manifest.h"
+#include "picture.h"
+
+namespace render_test {
+
+// 0xRRGGBB
+using Colour = std::uint32_t;
+constexpr Colour kBlack = 0x000000;
+constexpr Colour kOpening = 0x010101;
+
+// A resources folder under the system's temporary folder, removed when the test ends.
+class TempResources {
+  public:
+    TempResources();
+    ~TempResources();
+    TempResources(const TempResources&) = delete;
+    TempResources& operator=(const TempResources&) = delete;
+
+    const std::filesystem::path& dir() const { return dir_; }
+
+    // Writes MODULE/ID.bmp of w x h pixels coloured by `colour(x, y)`.
+    void write(const std::string& module, int id, int w, int h,
+               const std::function<Colour(int, int)>& colour, int bits_per_pixel = 24) const;
+    // A bitmap of one colour.
+    void fill(const std::string& module, int id, int w, int h, Colour colour) const {
+        write(module, id, w, h, [colour](int, int) { return colour; });
+    }
+    // Writes any bytes as MODULE/ID.bmp.
+    void write_raw(const std::string& module, int id, const std::string& bytes) const;
+
+  private:
+    std::filesystem::path dir_;
+};
+
+// The colour of a pixel (not premultiplied) and its alpha.
+Colour colour_at(const render::Picture& picture, int x, int y);
+int alpha_at(const render::Picture& picture, int x, int y);
+
+// Per-channel difference allowed between a picture and its reference (of 255), once the exact
+// comparison has failed: room for rounding in filtering and text antialiasing, far below any
+// visible change.
+constexpr int kGoldenTolerance = 3;
+
+// Compares `picture` with tests/golden/NAME.png: first byte for byte, then channel by channel
+// within kGoldenTolerance. On a mismatch NAME.actual.png and NAME.diff.png (differing pixels red
+// over a faint copy of the reference) are written into the build folder's golden-diff/. With
+// UPDATE_GOLDEN=1 in the environment the reference is (re)written instead.
+testing::AssertionResult matches_golden(const render::Picture& picture, const std::string& name);
+
+// True when every bitmap the gauge's elements name exists in the repository's resources/: the art
+// a golden picture needs is there.
+bool art_present(const host::Gauge& gauge);
+
+// ---------------------------------------------------------------------------------------------
+
+inline TempResources::TempResources() {
+    static int serial = 0;
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "render";
+    for (char& c : name)
+        if (c == '/') c = '.';
+    dir_ = std::filesystem::temp_directory_path() / ("gauge-render-" + std::to_string(::getpid()) +
+                                                     "-" + std::to_string(++serial) + "-" + name);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+}
+
+inline TempResources::~TempResources() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+inline void TempResources::write(const std::string& module, int id, int w, int h,
+                                 const std::function<Colour(int, int)>& colour,
+                                 int bits_per_pixel) const {
+    render::RgbImage image{.width = w, .height = h, .rgb = {}};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Colour c = colour(x, y);
+            image.rgb.push_back(c >> 16);
+            image.rgb.push_back((c >> 8) & 0xFF);
+            image.rgb.push_back(c & 0xFF);
+        }
+    render::write_bitmap(render::bitmap_path(dir_, module, id), image, bits_per_pixel);
+}
+
+inline void TempResources::write_raw(const std::string& module, int id,
+                                     const std::string& bytes) const {
+    const auto path = render::bitmap_path(dir_, module, id);
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline Colour colour_at(const render::Picture& picture, int x, int y) {
+    return picture.pixel(x, y) >> 8;
+}
+
+inline int alpha_at(const render::Picture& picture, int x, int y) {
+    return static_cast<int>(picture.pixel(x, y) & 0xFF);
+}
+
+namespace detail {
+
+inline cairo_status_t append_png(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+struct PngReader {
+    const std::string* bytes;
+    std::size_t at;
+};
+inline cairo_status_t read_png(void* closure, unsigned char* data, unsigned int length) {
+    auto* r = static_cast<PngReader*>(closure);
+    if (r->at + length > r->bytes->size()) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, r->bytes->data() + r->at, length);
+    r->at += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// The picture as it comes back from a PNG file: what a reference holds.
+inline render::Picture through_png(const render::Picture& picture) {
+    std::string bytes;
+    cairo_surface_write_to_png_stream(picture.surface(), append_png, &bytes);
+    PngReader reader{&bytes, 0};
+    render::Picture out(cairo_image_surface_create_from_png_stream(read_png, &reader));
+    if (cairo_image_surface_get_format(out.surface()) == CAIRO_FORMAT_ARGB32) return out;
+    render::Picture argb(out.width(), out.height());
+    cairo_t* cr = cairo_create(argb.surface());
+    cairo_set_source_surface(cr, out.surface(), 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return argb;
+}
+
+inline std::filesystem::path diff_dir() {
+    return std::filesystem::path(FIXTURE_DIR).parent_path() / "golden-diff";
+}
+
+}  // namespace detail
+
+inline testing::AssertionResult matches_golden(const render::Picture& picture,
+                                               const std::string& name) {
+    const std::filesystem::path reference =
+        std::filesystem::path(TEST_SOURCE_DIR) / "golden" / (name + ".png");
+    const char* update = std::getenv("UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1") {
+        std::filesystem::create_directories(reference.parent_path());
+        picture.write_png(reference);
+        return testing::AssertionSuccess() << "rewrote " << reference;
+    }
+    if (!std::filesystem::exists(reference))
+        return testing::AssertionFailure()
+               << "no reference " << reference << "; run the test with UPDATE_GOLDEN=1 to write it";
+    const render::Picture actual = detail::through_png(picture);
+    const render::Picture expected = render::Picture::read_png(reference);
+    if (actual.width() != expected.width() || actual.height() != expected.height())
+        return testing::AssertionFailure()
+               << name << ": " << actual.width() << " x " << actual.height() << ", reference "
+               << expected.width() << " x " << expected.height();
+
+    const auto bytes = [](const render::Picture& p) {
+        cairo_surface_flush(p.surface());
+        return cairo_image_surface_get_data(p.surface());
+    };
+    const int stride = cairo_image_surface_get_stride(actual.surface());
+    const std::size_t size = static_cast<std::size_t>(stride) * actual.height();
+    if (stride == cairo_image_surface_get_stride(expected.surface()) &&
+        std::memcmp(bytes(actual), bytes(expected), size) == 0)
+        return testing::AssertionSuccess();
+
+    // Within the tolerance, channel by channel (premultiplied ARGB, as both are stored).
+    render::Picture diff(actual.width(), actual.height());
+    cairo_surface_flush(diff.surface());
+    unsigned char* out = cairo_image_surface_get_data(diff.surface());
+    int worst = 0;
+    long differing = 0;
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * stride + 4 * x;
+            const unsigned char* a = bytes(actual) + at;
+            const unsigned char* e = bytes(expected) + at;
+            int d = 0;
+            for (int c = 0; c < 4; ++c) d = std::max(d, std::abs(a[c] - e[c]));
+            worst = std::max(worst, d);
+            const std::uint32_t faint =
+                0xFF000000u | ((e[2] / 4u) << 16) | ((e[1] / 4u) << 8) | (e[0] / 4u);
+            const std::uint32_t pixel = d > kGoldenTolerance ? 0xFFFF0000u : faint;
+            if (d > kGoldenTolerance) ++differing;
+            std::memcpy(out + at, &pixel, 4);
+        }
+    cairo_surface_mark_dirty(diff.surface());
+    if (differing == 0) return testing::AssertionSuccess();
+    std::filesystem::create_directories(detail::diff_dir());
+    const auto actual_file = detail::diff_dir() / (name + ".actual.png");
+    const auto diff_file = detail::diff_dir() / (name + ".diff.png");
+    picture.write_png(actual_file);
+    diff.write_png(diff_file);
+    return testing::AssertionFailure()
+           << name << ": " << differing << " pixels differ by more than " << kGoldenTolerance
+           << " (at most " << worst << "); see " << actual_file << " and " << diff_file;
+}
+
+inline bool art_present(const host::Gauge& gauge) {
+    const std::filesystem::path resources = RESOURCES_DIR;
+    const std::string& module = gauge.module().name();
+    for (const host::ElementState& s : gauge.elements()) {
+        const ELEMENT_HEADER& e = *s.element;
+        std::vector<int> ids;
+        switch (e.type) {
+            case ELEMENT_TYPE_STRING:
+                break;
+            case ELEMENT_TYPE_ICON:
+                for (std::uint32_t i = 0; i < reinterpret_cast<const ELEMENT_ICON&>(e).num_icons;
+                     ++i)
+                    ids.push_back(e.image_id + static_cast<int>(i));
+                break;
+            case ELEMENT_TYPE_MOVING_IMAGE:
+            case ELEMENT_TYPE_SPRITE:
+                ids = {e.image_id, e.image_id + 1};
+                break;
+            default:
+                ids = {e.image_id};
+                break;
+        }
+        for (int id : ids)
+            if (!std::filesystem::exists(render::bitmap_path(resources, module, id))) return false;
+    }
+    return true;
+}
+
+}  // namespace render_test

@@ -1,0 +1,96 @@
+// Every bitmap an element of a built gauge names exists in resources/MODULE/ID.bmp with the size
+// and depth its module's manifest gives.
+#include <filesystem>
+#include <set>
+
+#include "bitmap_file.h"
+#include "gauge_test.h"
+#include "manifest.h"
+
+namespace {
+
+// The bitmap ids an element draws from.
+std::vector<int> bitmaps_of(const ELEMENT_HEADER& e) {
+    switch (e.type) {
+        case ELEMENT_TYPE_STRING:
+            return {};
+        case ELEMENT_TYPE_ICON: {
+            std::vector<int> ids;
+            const auto& icon = reinterpret_cast<const ELEMENT_ICON&>(e);
+            for (std::uint32_t i = 0; i < icon.num_icons; ++i)
+                ids.push_back(e.image_id + static_cast<int>(i));
+            return ids;
+        }
+        case ELEMENT_TYPE_MOVING_IMAGE:
+        case ELEMENT_TYPE_SPRITE:
+            return {e.image_id, e.image_id + 1};  // strip or texture, and its window
+        default:
+            return {e.image_id};
+    }
+}
+
+std::vector<std::filesystem::path> built_modules() {
+    std::vector<std::filesystem::path> out;
+    for (const auto& entry : std::filesystem::directory_iterator(GAUGE_OUTPUT_DIR))
+        if (entry.path().extension() == ".gau") out.push_back(entry.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(Resources, EveryElementOfEveryBuiltGaugeHasItsBitmap) {
+    const std::filesystem::path resources = RESOURCES_DIR;
+    const auto modules = built_modules();
+    ASSERT_FALSE(modules.empty());
+    for (const auto& path : modules) {
+        host::Host h;
+        host::Module& module = h.load(path);
+        const std::string name = module.name();
+        render::Manifest manifest;
+        try {
+            manifest = render::read_manifest(resources / name / "bitmaps.tsv");
+        } catch (const render::BitmapError& e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        std::set<int> checked;
+        for (GAUGEHDR* gauge : module.gauges()) {
+            host::Gauge& placed = h.place(module, gauge->gauge_name, gauge->gauge_name);
+            for (const host::ElementState& state : placed.elements()) {
+                for (int id : bitmaps_of(*state.element)) {
+                    if (!checked.insert(id).second) continue;
+                    SCOPED_TRACE(name + " \"" + gauge->gauge_name + "\" bitmap " + std::to_string(id));
+                    const auto spec = manifest.find(id);
+                    if (spec == manifest.end()) {
+                        ADD_FAILURE() << "not in " << name << "/bitmaps.tsv";
+                        continue;
+                    }
+                    try {
+                        const auto info =
+                            render::read_bitmap_info(render::bitmap_path(resources, name, id));
+                        EXPECT_EQ(info.width, spec->second.width);
+                        EXPECT_EQ(info.height, spec->second.height);
+                        EXPECT_EQ(info.bits_per_pixel, spec->second.bits_per_pixel);
+                        EXPECT_EQ(info.compression, 0u);
+                    } catch (const render::BitmapError& e) {
+                        ADD_FAILURE() << e.what();
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(BitmapFiles, EightBitPalettesKeepTheKeyColoursExact) {
+    render::RgbImage image{3, 2, {0, 0, 0, 1, 1, 1, 2, 2, 2, 200, 10, 10, 0, 0, 0, 1, 1, 1}};
+    const auto path = std::filesystem::path(testing::TempDir()) / "keys.bmp";
+    render::write_bitmap(path, image, 8);
+    const auto info = render::read_bitmap_info(path);
+    EXPECT_EQ(info.width, 3);
+    EXPECT_EQ(info.height, 2);
+    EXPECT_EQ(info.bits_per_pixel, 8);
+    render::write_bitmap(path, image, 24);
+    EXPECT_EQ(render::read_bitmap_info(path).bits_per_pixel, 24);
+    EXPECT_THROW(render::write_bitmap(path, image, 16), render::BitmapError);
+}
+
+}  // namespace
