@@ -7,14 +7,6 @@
 #include <cstring>
 #include <numbers>
 
-#if defined(__SANITIZE_ADDRESS__)
-// Fontconfig loses a little of its configuration parse when it first loads it (inside the
-// library, on every machine); the leak checker of sanitized builds is told so, not to stop there.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-#endif
-
 namespace render {
 
 namespace {

@@ -34,8 +34,7 @@ Manifest read_manifest(const std::filesystem::path& path) {
         }
         if (spec.width <= 0 || spec.height <= 0 ||
             (spec.bits_per_pixel != 8 && spec.bits_per_pixel != 24))
-            throw BitmapError(path.string() + ":" + std::to_string(number) +
-                              ": bad size or depth");
+            throw BitmapError(path.string() + ":" + std::to_string(number) + ": bad size or depth");
         if (!out.emplace(spec.id, spec).second)
             throw BitmapError(path.string() + ":" + std::to_string(number) + ": id " + id +
                               " listed twice");

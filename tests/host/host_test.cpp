@@ -316,7 +316,7 @@ TEST(Highlights, FollowTheKeyboardSelection) {
     using Range = std::optional<std::pair<int, int>>;
     EXPECT_EQ(host::highlighted_characters(s, 5), (Range{{0, 2}}));
     EXPECT_EQ(host::highlighted_characters(s, 6), (Range{{3, 5}}));  // clipped to the field
-    EXPECT_EQ(host::highlighted_characters(s, 7), Range{});           // empty range
+    EXPECT_EQ(host::highlighted_characters(s, 7), Range{});          // empty range
     EXPECT_EQ(host::highlighted_characters(s, 8), Range{});
     EXPECT_EQ(host::highlighted_characters(s, 0), Range{});
     s.highlight_list = nullptr;

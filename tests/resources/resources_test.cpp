@@ -58,7 +58,8 @@ TEST(Resources, EveryElementOfEveryBuiltGaugeHasItsBitmap) {
             for (const host::ElementState& state : placed.elements()) {
                 for (int id : bitmaps_of(*state.element)) {
                     if (!checked.insert(id).second) continue;
-                    SCOPED_TRACE(name + " \"" + gauge->gauge_name + "\" bitmap " + std::to_string(id));
+                    SCOPED_TRACE(name + " \"" + gauge->gauge_name + "\" bitmap " +
+                                 std::to_string(id));
                     const auto spec = manifest.find(id);
                     if (spec == manifest.end()) {
                         ADD_FAILURE() << "not in " << name << "/bitmaps.tsv";

@@ -71,7 +71,8 @@ Canvas ModuleArt::canvas(int id) const {
 void ModuleArt::save(int id, const Canvas& canvas) {
     const auto& s = spec(id);
     if (canvas.width() != s.width || canvas.height() != s.height)
-        throw std::runtime_error(name_ + ": bitmap " + std::to_string(id) + " drawn at the wrong size");
+        throw std::runtime_error(name_ + ": bitmap " + std::to_string(id) +
+                                 " drawn at the wrong size");
     if (!done_.insert(id).second)
         throw std::runtime_error(name_ + ": bitmap " + std::to_string(id) + " drawn twice");
     if (hand_drawn_.count(id)) return;

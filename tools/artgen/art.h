@@ -21,7 +21,7 @@ namespace art {
 // An opaque RGB picture; it starts black, which is the transparency key of every bitmap drawn
 // with IMAGE_USE_TRANSPARENCY (RGB(1, 1, 1) marks the opening of sprite and strip windows).
 class Canvas {
-public:
+  public:
     Canvas(int width, int height);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -34,7 +34,7 @@ public:
     int height() const { return height_; }
     render::RgbImage pixels() const;
 
-private:
+  private:
     int width_, height_;
     cairo_surface_t* surface_;
     cairo_t* cr_;
@@ -42,7 +42,7 @@ private:
 
 // One module's artwork: its manifest, its loaded records, and where the bitmaps go.
 class ModuleArt {
-public:
+  public:
     ModuleArt(std::string module, std::filesystem::path resources, host::Module& loaded);
 
     const std::string& module_name() const { return name_; }
@@ -63,7 +63,7 @@ public:
     const render::Manifest& manifest() const { return manifest_; }
     const std::set<int>& done() const { return done_; }
 
-private:
+  private:
     std::string name_;
     std::filesystem::path resources_;
     host::Module& module_;

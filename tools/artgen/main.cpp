@@ -17,9 +17,12 @@ int main(int argc, char** argv) {
     std::string only;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--resources" && i + 1 < argc) resources = argv[++i];
-        else if (arg == "--modules" && i + 1 < argc) modules = argv[++i];
-        else if (arg == "--module" && i + 1 < argc) only = argv[++i];
+        if (arg == "--resources" && i + 1 < argc)
+            resources = argv[++i];
+        else if (arg == "--modules" && i + 1 < argc)
+            modules = argv[++i];
+        else if (arg == "--module" && i + 1 < argc)
+            only = argv[++i];
         else {
             std::cerr << "usage: artgen --resources DIR [--modules DIR] [--module NAME]\n";
             return 2;

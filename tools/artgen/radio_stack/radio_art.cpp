@@ -122,6 +122,7 @@ void knob(cairo_t* cr, double cx, double cy, double r, double pointer, bool with
     cairo_pattern_add_color_stop_rgb(top, 0, 0.40, 0.40, 0.42);
     cairo_pattern_add_color_stop_rgb(top, 1, 0.12, 0.12, 0.13);
     cairo_set_source(cr, top);
+    cairo_pattern_destroy(top);
     cairo_arc(cr, cx, cy, cap, 0, 2 * std::numbers::pi);
     cairo_fill(cr);
     if (!with_pointer) return;

@@ -165,6 +165,7 @@ void draw_lamp(art::ModuleArt& art, const Layout& l) {
                                      AMBER_LIT.b / 255.0);
     cairo_pattern_add_color_stop_rgb(glow, 1, 0.80, 0.42, 0.05);
     cairo_set_source(cr, glow);
+    cairo_pattern_destroy(glow);
     cairo_arc(cr, c.x, c.y, 8.5, 0, 6.2832);
     cairo_fill(cr);
     art.save(LAMP, canvas);
