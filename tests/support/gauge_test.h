@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host.h"
 
@@ -41,6 +43,51 @@ namespace gauge_test {
 // Path of a test module built from tests/fixtures, eg: fixture_path("HostFixture").
 inline std::string fixture_path(const std::string& name) {
     return std::string(FIXTURE_DIR) + "/" + name + ".gau";
+}
+
+}  // namespace gauge_test
+
+namespace gauge_test {
+
+// An element's failure list as (key, action) pairs, without its end record.
+using FailureList = std::vector<std::pair<FAILURE_KEY, FAILURE_ACTION>>;
+inline FailureList failures_of(const ELEMENT_HEADER& e) {
+    FailureList out;
+    if (e.failure == nullptr) return out;
+    for (const FAILURE_RECORD* r = e.failure; r->key != FAIL_NONE || r->action != 0; ++r) {
+        EXPECT_EQ(r->reserved, 0u);
+        out.emplace_back(r->key, r->action);
+    }
+    return out;
+}
+
+// A key-event area as the pilot meets it: the point (x, y) lies on an area with this cursor, a
+// click held for two steps sends the event with value 0 once (three times when the area repeats),
+// and the point shows the help id (0 for none).
+struct KeyArea {
+    const char* name;
+    int x, y;
+    std::uint32_t event;
+    CURSOR_TYPE cursor;
+    bool repeat;
+    std::uint32_t help;
+};
+
+inline void expect_key_area(host::Host& host, host::Gauge& gauge, const KeyArea& c) {
+    const auto hit = host.hit_test(gauge, c.x, c.y);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->area->cursor, c.cursor);
+    EXPECT_EQ(hit->area->mouse_flags,
+              MOUSE_LEFTSINGLE | (c.repeat ? MOUSE_DOWN_REPEAT : std::uint32_t{0}));
+    host.click(gauge, c.x, c.y, 2);
+    const auto events = host.take_events().key_events;
+    ASSERT_EQ(events.size(), c.repeat ? 3u : 1u);
+    for (const auto& e : events) {
+        EXPECT_EQ(e.id, c.event);
+        EXPECT_EQ(e.value, 0u);  // the host sends an area's key event with value 0
+    }
+    const auto help = host.help_at(gauge, c.x, c.y);
+    EXPECT_EQ(help ? help->help_id : 0u, c.help);
 }
 
 }  // namespace gauge_test

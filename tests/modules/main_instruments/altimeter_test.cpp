@@ -244,31 +244,25 @@ TEST_F(Altimeter, StripBetweenTheDialAreasAnswersNoClick) {
     EXPECT_EQ(host_.help_at(alt, 40, 270)->help_id, 0xAB08u);
 }
 
-struct KnobCase {
-    const char* name;
-    int x, y;
-    std::uint32_t event;
-};
-
-class AltimeterKnob : public Altimeter, public testing::WithParamInterface<KnobCase> {};
+class AltimeterKnob : public Altimeter, public testing::WithParamInterface<gauge_test::KeyArea> {};
 
 TEST_P(AltimeterKnob, RepeatsItsKeyEventWhileHeld) {
-    host_.click(alt, GetParam().x, GetParam().y, 3);
-    const auto log = host_.take_events();
-    ASSERT_EQ(log.key_events.size(), 4u);
-    for (const auto& event : log.key_events) {
-        EXPECT_EQ(event.id, GetParam().event);
-        EXPECT_EQ(event.value, 0u);
-    }
+    gauge_test::expect_key_area(host_, alt, GetParam());
 }
 
 // The knob group sits at (6, 241), 64 x 64; its halves meet at x = 38.
+constexpr std::uint32_t KNOB_HELP = 0xAB08;
 INSTANTIATE_TEST_SUITE_P(All, AltimeterKnob,
-                         testing::Values(KnobCase{"left_half_decreases", 6, 241, 0x1015C},
-                                         KnobCase{"left_half_edge", 37, 304, 0x1015C},
-                                         KnobCase{"right_half_increases", 38, 241, 0x1015B},
-                                         KnobCase{"right_half_edge", 69, 304, 0x1015B}),
-                         case_name<KnobCase>);
+                         testing::Values(gauge_test::KeyArea{"left_half_decreases", 6, 241, 0x1015C,
+                                                             CURSOR_DOWNARROW, true, KNOB_HELP},
+                                         gauge_test::KeyArea{"left_half_edge", 37, 304, 0x1015C,
+                                                             CURSOR_DOWNARROW, true, KNOB_HELP},
+                                         gauge_test::KeyArea{"right_half_increases", 38, 241,
+                                                             0x1015B, CURSOR_UPARROW, true,
+                                                             KNOB_HELP},
+                                         gauge_test::KeyArea{"right_half_edge", 69, 304, 0x1015B,
+                                                             CURSOR_UPARROW, true, KNOB_HELP}),
+                         case_name<gauge_test::KeyArea>);
 
 // ---------------------------------------------------------------------------------------------
 // Failures

@@ -304,34 +304,26 @@ TEST_F(Hsi, GapsAnswerNoClick) {
     EXPECT_EQ(host_.help_at(hsi, 318, 300)->help_id, 0xAB33u);
 }
 
-struct KnobCase {
-    const char* name;
-    int x, y;
-    std::uint32_t event;
-};
-
-class HsiKnob : public Hsi, public testing::WithParamInterface<KnobCase> {};
+class HsiKnob : public Hsi, public testing::WithParamInterface<gauge_test::KeyArea> {};
 
 TEST_P(HsiKnob, RepeatsItsKeyEventWhileHeld) {
-    host_.click(hsi, GetParam().x, GetParam().y, 2);
-    const auto log = host_.take_events();
-    ASSERT_EQ(log.key_events.size(), 3u);
-    for (const auto& event : log.key_events) {
-        EXPECT_EQ(event.id, GetParam().event);
-        EXPECT_EQ(event.value, 0u);
-    }
+    gauge_test::expect_key_area(host_, hsi, GetParam());
 }
 
 // Left knob group at (8, 280), right knob group at (287, 280); halves x 0..30 and 32..62.
-INSTANTIATE_TEST_SUITE_P(All, HsiKnob,
-                         testing::Values(KnobCase{"course_down", 8, 280, 0x1007E},
-                                         KnobCase{"course_down_edge", 38, 343, 0x1007E},
-                                         KnobCase{"course_up", 40, 280, 0x1007F},
-                                         KnobCase{"course_up_edge", 70, 343, 0x1007F},
-                                         KnobCase{"right_down", 287, 300, 0x10158},
-                                         KnobCase{"right_up", 319, 300, 0x10157},
-                                         KnobCase{"right_up_edge", 349, 343, 0x10157}),
-                         case_name<KnobCase>);
+constexpr std::uint32_t COURSE_HELP = 0xAB38, RIGHT_HELP = 0xAB33;
+constexpr CURSOR_TYPE DOWN = CURSOR_DOWNARROW, UP = CURSOR_UPARROW;
+INSTANTIATE_TEST_SUITE_P(
+    All, HsiKnob,
+    testing::Values(gauge_test::KeyArea{"course_down", 8, 280, 0x1007E, DOWN, true, COURSE_HELP},
+                    gauge_test::KeyArea{"course_down_edge", 38, 343, 0x1007E, DOWN, true,
+                                        COURSE_HELP},
+                    gauge_test::KeyArea{"course_up", 40, 280, 0x1007F, UP, true, COURSE_HELP},
+                    gauge_test::KeyArea{"course_up_edge", 70, 343, 0x1007F, UP, true, COURSE_HELP},
+                    gauge_test::KeyArea{"right_down", 287, 300, 0x10158, DOWN, true, RIGHT_HELP},
+                    gauge_test::KeyArea{"right_up", 319, 300, 0x10157, UP, true, RIGHT_HELP},
+                    gauge_test::KeyArea{"right_up_edge", 349, 343, 0x10157, UP, true, RIGHT_HELP}),
+    case_name<gauge_test::KeyArea>);
 
 // ---------------------------------------------------------------------------------------------
 // Failures

@@ -57,18 +57,6 @@ std::string highlighted(const host::ElementState& s, std::int32_t selection) {
 // ---------------------------------------------------------------------------------------------
 // Layout
 
-using FailureList = std::vector<std::pair<FAILURE_KEY, FAILURE_ACTION>>;
-
-FailureList failures_of(const ELEMENT_HEADER& e) {
-    FailureList out;
-    if (e.failure == nullptr) return out;
-    for (const FAILURE_RECORD* r = e.failure; r->key != FAIL_NONE || r->action != 0; ++r) {
-        EXPECT_EQ(r->reserved, 0u);
-        out.emplace_back(r->key, r->action);
-    }
-    return out;
-}
-
 constexpr std::uint32_t T = IMAGE_USE_TRANSPARENCY, E = IMAGE_USE_ERASE, B = IMAGE_USE_BRIGHT;
 
 enum class Fails { None, Com, Nav1 };
@@ -99,9 +87,9 @@ const Row kRows[] = {
 TEST_F(Com1Nav1, ElementTreeMatchesItsTable) {
     ASSERT_EQ(radio.elements().size(), std::size(kRows));
     const auto radio_failures = [](FAILURE_KEY own) {
-        return FailureList{{FAIL_SYSTEM_ELECTRICAL_PANELS, FAIL_ACTION_NO_DRAW},
-                           {FAIL_SYSTEM_ELECTRICAL_AVIONICS, FAIL_ACTION_NO_DRAW},
-                           {own, FAIL_ACTION_NONE}};
+        return gauge_test::FailureList{{FAIL_SYSTEM_ELECTRICAL_PANELS, FAIL_ACTION_NO_DRAW},
+                                       {FAIL_SYSTEM_ELECTRICAL_AVIONICS, FAIL_ACTION_NO_DRAW},
+                                       {own, FAIL_ACTION_NONE}};
     };
     for (std::size_t i = 0; i < std::size(kRows); ++i) {
         SCOPED_TRACE("element " + std::to_string(i));
@@ -114,11 +102,11 @@ TEST_F(Com1Nav1, ElementTreeMatchesItsTable) {
         EXPECT_EQ(e.position.x, row.position.x);
         EXPECT_EQ(e.position.y, row.position.y);
         EXPECT_EQ(e.image_flags, row.flags);
-        const FailureList expected =
+        const gauge_test::FailureList expected =
             row.failures == Fails::Com    ? radio_failures(FAIL_GAUGE_COMMUNICATIONS)
             : row.failures == Fails::Nav1 ? radio_failures(FAIL_GAUGE_NAVIGATION_VOR1)
-                                          : FailureList{};
-        EXPECT_EQ(failures_of(e), expected);
+                                          : gauge_test::FailureList{};
+        EXPECT_EQ(gauge_test::failures_of(e), expected);
         if (row.type == ELEMENT_TYPE_ICON) {
             const auto& icon = reinterpret_cast<const ELEMENT_ICON&>(e);
             EXPECT_EQ(icon.source_var.id, row.token);
@@ -349,43 +337,24 @@ TEST_F(Com1Nav1, IdentKnobFollowsNav1Audio) {
     }
 }
 
-struct AreaCase {
-    const char* name;
-    int x, y;
-    std::uint32_t event;
-    CURSOR_TYPE cursor;
-    bool repeat;
-    std::uint32_t help;
-};
-
-class Com1Nav1Areas : public Com1Nav1, public testing::WithParamInterface<AreaCase> {};
+class Com1Nav1Areas : public Com1Nav1, public testing::WithParamInterface<gauge_test::KeyArea> {};
 
 TEST_P(Com1Nav1Areas, SendTheirKeyEvent) {
-    const AreaCase& c = GetParam();
-    const auto hit = host_.hit_test(radio, c.x, c.y);
-    ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->area->cursor, c.cursor);
-    EXPECT_EQ(hit->area->mouse_flags,
-              MOUSE_LEFTSINGLE | (c.repeat ? MOUSE_DOWN_REPEAT : std::uint32_t{0}));
-    host_.click(radio, c.x, c.y, 2);
-    const auto events = host_.take_events().key_events;
-    ASSERT_EQ(events.size(), c.repeat ? 3u : 1u);
-    for (const auto& e : events) EXPECT_EQ(e.id, c.event);
-    const auto help = host_.help_at(radio, c.x, c.y);
-    EXPECT_EQ(help ? help->help_id : 0u, c.help);
+    gauge_test::expect_key_area(host_, radio, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     All, Com1Nav1Areas,
-    testing::Values(AreaCase{"com_whole_down", 110, 60, 0x10064, CURSOR_DOWNARROW, true, 0xA701},
-                    AreaCase{"com_whole_up", 148, 88, 0x10065, CURSOR_UPARROW, true, 0xA701},
-                    AreaCase{"com_fraction_down", 155, 70, 0x10066, CURSOR_DOWNARROW, true, 0xA701},
-                    AreaCase{"com_fraction_up", 188, 70, 0x10067, CURSOR_UPARROW, true, 0xA701},
-                    AreaCase{"nav_whole_down", 290, 60, 0x10068, CURSOR_DOWNARROW, true, 0xA714},
-                    AreaCase{"nav_whole_up", 315, 70, 0x10069, CURSOR_UPARROW, true, 0xA714},
-                    AreaCase{"nav_fraction_down", 335, 70, 0x1006A, CURSOR_DOWNARROW, true, 0xA714},
-                    AreaCase{"nav_fraction_up", 368, 88, 0x1006B, CURSOR_UPARROW, true, 0xA714},
-                    AreaCase{"nav1_ident", 255, 100, 0x10132, CURSOR_HAND, false, 0}),
+    testing::Values(
+        gauge_test::KeyArea{"com_whole_down", 110, 60, 0x10064, CURSOR_DOWNARROW, true, 0xA701},
+        gauge_test::KeyArea{"com_whole_up", 148, 88, 0x10065, CURSOR_UPARROW, true, 0xA701},
+        gauge_test::KeyArea{"com_fraction_down", 155, 70, 0x10066, CURSOR_DOWNARROW, true, 0xA701},
+        gauge_test::KeyArea{"com_fraction_up", 188, 70, 0x10067, CURSOR_UPARROW, true, 0xA701},
+        gauge_test::KeyArea{"nav_whole_down", 290, 60, 0x10068, CURSOR_DOWNARROW, true, 0xA714},
+        gauge_test::KeyArea{"nav_whole_up", 315, 70, 0x10069, CURSOR_UPARROW, true, 0xA714},
+        gauge_test::KeyArea{"nav_fraction_down", 335, 70, 0x1006A, CURSOR_DOWNARROW, true, 0xA714},
+        gauge_test::KeyArea{"nav_fraction_up", 368, 88, 0x1006B, CURSOR_UPARROW, true, 0xA714},
+        gauge_test::KeyArea{"nav1_ident", 255, 100, 0x10132, CURSOR_HAND, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Com1Nav1, CallbackAreasHaveTheirCursors) {

@@ -34,19 +34,7 @@ class Com2Nav2 : public gauge_test::HostTest {
 // ---------------------------------------------------------------------------------------------
 // Layout
 
-using FailureList = std::vector<std::pair<FAILURE_KEY, FAILURE_ACTION>>;
-
-FailureList failures_of(const ELEMENT_HEADER& e) {
-    FailureList out;
-    if (e.failure == nullptr) return out;
-    for (const FAILURE_RECORD* r = e.failure; r->key != FAIL_NONE || r->action != 0; ++r) {
-        EXPECT_EQ(r->reserved, 0u);
-        out.emplace_back(r->key, r->action);
-    }
-    return out;
-}
-
-FailureList radio_failures(FAILURE_KEY own) {
+gauge_test::FailureList radio_failures(FAILURE_KEY own) {
     return {{FAIL_SYSTEM_ELECTRICAL_PANELS, FAIL_ACTION_NO_DRAW},
             {FAIL_SYSTEM_ELECTRICAL_AVIONICS, FAIL_ACTION_NO_DRAW},
             {own, FAIL_ACTION_NONE}};
@@ -91,8 +79,9 @@ TEST_F(Com2Nav2, ElementTreeMatchesItsTable) {
         EXPECT_EQ(e.position.x, row.position.x);
         EXPECT_EQ(e.position.y, row.position.y);
         EXPECT_EQ(e.image_flags, row.flags);
-        EXPECT_EQ(failures_of(e),
-                  row.own_failure == FAIL_NONE ? FailureList{} : radio_failures(row.own_failure));
+        EXPECT_EQ(gauge_test::failures_of(e), row.own_failure == FAIL_NONE
+                                                  ? gauge_test::FailureList{}
+                                                  : radio_failures(row.own_failure));
         if (row.type == ELEMENT_TYPE_ICON) {
             const auto& icon = reinterpret_cast<const ELEMENT_ICON&>(e);
             EXPECT_EQ(icon.source_var.id, row.token);
@@ -237,44 +226,26 @@ TEST_F(Com2Nav2, VolumeKnobFollowsNav2Audio) {
     }
 }
 
-struct AreaCase {
-    const char* name;
-    int x, y;
-    std::uint32_t event;
-    CURSOR_TYPE cursor;
-    bool repeat;
-    std::uint32_t help;
-};
-
-class Com2Nav2Areas : public Com2Nav2, public testing::WithParamInterface<AreaCase> {};
+class Com2Nav2Areas : public Com2Nav2, public testing::WithParamInterface<gauge_test::KeyArea> {};
 
 TEST_P(Com2Nav2Areas, SendTheirKeyEvent) {
-    const AreaCase& c = GetParam();
-    const auto hit = host_.hit_test(radio, c.x, c.y);
-    ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->area->cursor, c.cursor);
-    EXPECT_EQ(hit->area->mouse_flags,
-              MOUSE_LEFTSINGLE | (c.repeat ? MOUSE_DOWN_REPEAT : std::uint32_t{0}));
-    host_.click(radio, c.x, c.y, 2);
-    const auto events = host_.take_events().key_events;
-    ASSERT_EQ(events.size(), c.repeat ? 3u : 1u);
-    for (const auto& e : events) EXPECT_EQ(e.id, c.event);
-    const auto help = host_.help_at(radio, c.x, c.y);
-    EXPECT_EQ(help ? help->help_id : 0u, c.help);
+    gauge_test::expect_key_area(host_, radio, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     All, Com2Nav2Areas,
     testing::Values(
-        AreaCase{"com2_whole_down", 115, 100, 0x10384, CURSOR_DOWNARROW, true, 0xA712},
-        AreaCase{"com2_whole_up", 219, 178, 0x10385, CURSOR_UPARROW, true, 0xA712},
-        AreaCase{"com2_fraction_down", 230, 120, 0x10386, CURSOR_DOWNARROW, true, 0xA712},
-        AreaCase{"com2_fraction_up", 300, 178, 0x10388, CURSOR_UPARROW, true, 0xA712},
-        AreaCase{"nav2_whole_down", 398, 100, 0x1006C, CURSOR_DOWNARROW, true, 0xA716},
-        AreaCase{"nav2_whole_up", 460, 120, 0x1006D, CURSOR_UPARROW, true, 0xA716},
-        AreaCase{"nav2_fraction_down", 520, 120, 0x1006E, CURSOR_DOWNARROW, true, 0xA716},
-        AreaCase{"nav2_fraction_up", 583, 178, 0x1006F, CURSOR_UPARROW, true, 0xA716},
-        AreaCase{"nav2_volume", 429, 268, 0x10133, CURSOR_HAND, false, 0}),
+        gauge_test::KeyArea{"com2_whole_down", 115, 100, 0x10384, CURSOR_DOWNARROW, true, 0xA712},
+        gauge_test::KeyArea{"com2_whole_up", 219, 178, 0x10385, CURSOR_UPARROW, true, 0xA712},
+        gauge_test::KeyArea{"com2_fraction_down", 230, 120, 0x10386, CURSOR_DOWNARROW, true,
+                            0xA712},
+        gauge_test::KeyArea{"com2_fraction_up", 300, 178, 0x10388, CURSOR_UPARROW, true, 0xA712},
+        gauge_test::KeyArea{"nav2_whole_down", 398, 100, 0x1006C, CURSOR_DOWNARROW, true, 0xA716},
+        gauge_test::KeyArea{"nav2_whole_up", 460, 120, 0x1006D, CURSOR_UPARROW, true, 0xA716},
+        gauge_test::KeyArea{"nav2_fraction_down", 520, 120, 0x1006E, CURSOR_DOWNARROW, true,
+                            0xA716},
+        gauge_test::KeyArea{"nav2_fraction_up", 583, 178, 0x1006F, CURSOR_UPARROW, true, 0xA716},
+        gauge_test::KeyArea{"nav2_volume", 429, 268, 0x10133, CURSOR_HAND, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Com2Nav2, CallbackAreasHaveTheirCursorsAndReturnZero) {

@@ -66,23 +66,12 @@ const Row kRows[] = {
     {1, ELEMENT_TYPE_ICON, 277, {456, 52}, T | E, false, 0, 5},
 };
 
-using FailureList = std::vector<std::pair<FAILURE_KEY, FAILURE_ACTION>>;
-
-FailureList failures_of(const ELEMENT_HEADER& e) {
-    FailureList out;
-    if (e.failure == nullptr) return out;
-    for (const FAILURE_RECORD* r = e.failure; r->key != FAIL_NONE || r->action != 0; ++r) {
-        EXPECT_EQ(r->reserved, 0u);
-        out.emplace_back(r->key, r->action);
-    }
-    return out;
-}
-
 TEST_F(Transponder, ElementTreeMatchesItsTable) {
     ASSERT_EQ(trans.elements().size(), std::size(kRows));
-    const FailureList radio_failures = {{FAIL_SYSTEM_ELECTRICAL_PANELS, FAIL_ACTION_FREEZE},
-                                        {FAIL_SYSTEM_ELECTRICAL_AVIONICS, FAIL_ACTION_FREEZE},
-                                        {FAIL_GAUGE_TRANSPONDER, FAIL_ACTION_NONE}};
+    const gauge_test::FailureList radio_failures = {
+        {FAIL_SYSTEM_ELECTRICAL_PANELS, FAIL_ACTION_FREEZE},
+        {FAIL_SYSTEM_ELECTRICAL_AVIONICS, FAIL_ACTION_FREEZE},
+        {FAIL_GAUGE_TRANSPONDER, FAIL_ACTION_NONE}};
     for (std::size_t i = 0; i < std::size(kRows); ++i) {
         SCOPED_TRACE("element " + std::to_string(i));
         const Row& row = kRows[i];
@@ -95,7 +84,8 @@ TEST_F(Transponder, ElementTreeMatchesItsTable) {
         EXPECT_EQ(e.position.y, row.position.y);
         EXPECT_EQ(e.image_flags, row.flags);
         EXPECT_EQ(e.aircraft_special_instrumentation, 0u);
-        EXPECT_EQ(failures_of(e), row.transponder_failures ? radio_failures : FailureList{});
+        EXPECT_EQ(gauge_test::failures_of(e),
+                  row.transponder_failures ? radio_failures : gauge_test::FailureList{});
         if (row.type == ELEMENT_TYPE_MOVING_IMAGE) {
             const auto& m = reinterpret_cast<const ELEMENT_MOVING_IMAGE&>(e);
             EXPECT_EQ(m.source_var_y.id, row.token);
