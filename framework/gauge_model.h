@@ -314,87 +314,46 @@ struct MOUSERECT {
 };
 
 // Mouse tree records, so that a tree reads like its table.
-constexpr MOUSERECT mouse_group(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-                                std::uint32_t help_id) {
-    return {.rect_type = MOUSE_RECT_PARENT,
-            .x = x,
-            .y = y,
-            .w = w,
-            .h = h,
-            .cursor = CURSOR_NONE,
-            .help_id = help_id,
-            .mouse_flags = 0,
-            .event_id = 0,
-            .mouse_function = {.callback = nullptr},
-            .api_data = nullptr};
-}
-constexpr MOUSERECT mouse_area(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-                               CURSOR_TYPE cursor, std::uint32_t flags, MOUSE_FUNCTION callback) {
-    return {.rect_type = MOUSE_RECT_CHILD,
+constexpr MOUSERECT mouse_record(MOUSE_RECT_TYPE type, std::int32_t x, std::int32_t y,
+                                 std::int32_t w, std::int32_t h, CURSOR_TYPE cursor,
+                                 std::uint32_t help_id, std::uint32_t flags, std::uint32_t event_id,
+                                 MOUSE_ACTION action) {
+    return {.rect_type = type,
             .x = x,
             .y = y,
             .w = w,
             .h = h,
             .cursor = cursor,
-            .help_id = 0,
+            .help_id = help_id,
             .mouse_flags = flags,
-            .event_id = 0,
-            .mouse_function = {.callback = callback},
+            .event_id = event_id,
+            .mouse_function = action,
             .api_data = nullptr};
+}
+constexpr MOUSERECT mouse_group(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                                std::uint32_t help_id) {
+    return mouse_record(MOUSE_RECT_PARENT, x, y, w, h, CURSOR_NONE, help_id, 0, 0,
+                        {.callback = nullptr});
+}
+constexpr MOUSERECT mouse_area(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                               CURSOR_TYPE cursor, std::uint32_t flags, MOUSE_FUNCTION callback) {
+    return mouse_record(MOUSE_RECT_CHILD, x, y, w, h, cursor, 0, flags, 0, {.callback = callback});
 }
 constexpr MOUSERECT mouse_key_area(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                                    CURSOR_TYPE cursor, std::uint32_t flags,
                                    std::uint32_t event_id) {
-    return {.rect_type = MOUSE_RECT_CHILD,
-            .x = x,
-            .y = y,
-            .w = w,
-            .h = h,
-            .cursor = cursor,
-            .help_id = 0,
-            .mouse_flags = flags,
-            .event_id = event_id,
-            .mouse_function = {.callback = nullptr},
-            .api_data = nullptr};
+    return mouse_record(MOUSE_RECT_CHILD, x, y, w, h, cursor, 0, flags, event_id,
+                        {.callback = nullptr});
 }
 constexpr MOUSERECT mouse_tooltip(const char* text) {
-    return {.rect_type = MOUSE_RECT_USER,
-            .x = 0,
-            .y = 0,
-            .w = 0,
-            .h = 0,
-            .cursor = CURSOR_NONE,
-            .help_id = 0,
-            .mouse_flags = 0,
-            .event_id = 0,
-            .mouse_function = {.text = text},
-            .api_data = nullptr};
+    return mouse_record(MOUSE_RECT_USER, 0, 0, 0, 0, CURSOR_NONE, 0, 0, 0, {.text = text});
 }
 constexpr MOUSERECT mouse_end_group() {
-    return {.rect_type = MOUSE_RECT_END_PARENT,
-            .x = 0,
-            .y = 0,
-            .w = 0,
-            .h = 0,
-            .cursor = CURSOR_NONE,
-            .help_id = 0,
-            .mouse_flags = 0,
-            .event_id = 0,
-            .mouse_function = {.callback = nullptr},
-            .api_data = nullptr};
+    return mouse_record(MOUSE_RECT_END_PARENT, 0, 0, 0, 0, CURSOR_NONE, 0, 0, 0,
+                        {.callback = nullptr});
 }
 constexpr MOUSERECT mouse_end_of_list() {
-    return {.rect_type = MOUSE_RECT_EOL,
-            .x = 0,
-            .y = 0,
-            .w = 0,
-            .h = 0,
-            .cursor = CURSOR_NONE,
-            .help_id = 0,
-            .mouse_flags = 0,
-            .event_id = 0,
-            .mouse_function = {.callback = nullptr},
-            .api_data = nullptr};
+    return mouse_record(MOUSE_RECT_EOL, 0, 0, 0, 0, CURSOR_NONE, 0, 0, 0, {.callback = nullptr});
 }
 
 // True when every area of a mouse tree, offset by its enclosing groups, lies inside a gauge of
