@@ -17,25 +17,25 @@ Manifest read_manifest(const std::filesystem::path& path) {
         ++number;
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
-        BitmapSpec spec;
+        BitmapEntry entry;
         std::string id, width, height, depth;
         if (!std::getline(fields, id, '\t') || !std::getline(fields, width, '\t') ||
             !std::getline(fields, height, '\t') || !std::getline(fields, depth, '\t'))
             throw BitmapError(path.string() + ":" + std::to_string(number) +
                               ": expected id, width, height and depth separated by tabs");
-        std::getline(fields, spec.what);
+        std::getline(fields, entry.what);
         try {
-            spec.id = std::stoi(id, nullptr, 0);
-            spec.width = std::stoi(width);
-            spec.height = std::stoi(height);
-            spec.bits_per_pixel = std::stoi(depth);
+            entry.id = std::stoi(id, nullptr, 0);
+            entry.width = std::stoi(width);
+            entry.height = std::stoi(height);
+            entry.bits_per_pixel = std::stoi(depth);
         } catch (const std::exception&) {
             throw BitmapError(path.string() + ":" + std::to_string(number) + ": not a number");
         }
-        if (spec.width <= 0 || spec.height <= 0 ||
-            (spec.bits_per_pixel != 8 && spec.bits_per_pixel != 24))
+        if (entry.width <= 0 || entry.height <= 0 ||
+            (entry.bits_per_pixel != 8 && entry.bits_per_pixel != 24))
             throw BitmapError(path.string() + ":" + std::to_string(number) + ": bad size or depth");
-        if (!out.emplace(spec.id, spec).second)
+        if (!out.emplace(entry.id, entry).second)
             throw BitmapError(path.string() + ":" + std::to_string(number) + ": id " + id +
                               " listed twice");
     }

@@ -12,7 +12,7 @@
 
 namespace render {
 
-struct BitmapSpec {
+struct BitmapEntry {
     int id = 0;
     int width = 0;
     int height = 0;
@@ -20,7 +20,7 @@ struct BitmapSpec {
     std::string what;
 };
 
-using Manifest = std::map<int, BitmapSpec>;
+using Manifest = std::map<int, BitmapEntry>;
 
 // Throws BitmapError naming the file and line for a malformed manifest.
 Manifest read_manifest(const std::filesystem::path& path);

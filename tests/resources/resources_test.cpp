@@ -60,17 +60,17 @@ TEST(Resources, EveryElementOfEveryBuiltGaugeHasItsBitmap) {
                     if (!checked.insert(id).second) continue;
                     SCOPED_TRACE(name + " \"" + gauge->gauge_name + "\" bitmap " +
                                  std::to_string(id));
-                    const auto spec = manifest.find(id);
-                    if (spec == manifest.end()) {
+                    const auto entry = manifest.find(id);
+                    if (entry == manifest.end()) {
                         ADD_FAILURE() << "not in " << name << "/bitmaps.tsv";
                         continue;
                     }
                     try {
                         const auto info =
                             render::read_bitmap_info(render::bitmap_path(resources, name, id));
-                        EXPECT_EQ(info.width, spec->second.width);
-                        EXPECT_EQ(info.height, spec->second.height);
-                        EXPECT_EQ(info.bits_per_pixel, spec->second.bits_per_pixel);
+                        EXPECT_EQ(info.width, entry->second.width);
+                        EXPECT_EQ(info.height, entry->second.height);
+                        EXPECT_EQ(info.bits_per_pixel, entry->second.bits_per_pixel);
                         EXPECT_EQ(info.compression, 0u);
                     } catch (const render::BitmapError& e) {
                         ADD_FAILURE() << e.what();

@@ -55,7 +55,7 @@ ModuleArt::ModuleArt(std::string module, std::filesystem::path resources, host::
         if (!line.empty() && line[0] != '#') hand_drawn_.insert(std::stoi(line));
 }
 
-const render::BitmapSpec& ModuleArt::spec(int id) const {
+const render::BitmapEntry& ModuleArt::bitmap(int id) const {
     const auto it = manifest_.find(id);
     if (it == manifest_.end())
         throw std::runtime_error(name_ + ": bitmap " + std::to_string(id) +
@@ -64,12 +64,12 @@ const render::BitmapSpec& ModuleArt::spec(int id) const {
 }
 
 Canvas ModuleArt::canvas(int id) const {
-    const auto& s = spec(id);
+    const auto& s = bitmap(id);
     return Canvas(s.width, s.height);
 }
 
 void ModuleArt::save(int id, const Canvas& canvas) {
-    const auto& s = spec(id);
+    const auto& s = bitmap(id);
     if (canvas.width() != s.width || canvas.height() != s.height)
         throw std::runtime_error(name_ + ": bitmap " + std::to_string(id) +
                                  " drawn at the wrong size");

@@ -46,8 +46,8 @@ class ModuleArt {
     ModuleArt(std::string module, std::filesystem::path resources, host::Module& loaded);
 
     const std::string& module_name() const { return name_; }
-    const render::BitmapSpec& spec(int id) const;  // throws when the manifest lacks the id
-    Canvas canvas(int id) const;                   // sized from the manifest
+    const render::BitmapEntry& bitmap(int id) const;  // throws when the manifest lacks the id
+    Canvas canvas(int id) const;                      // sized from the manifest
     // Writes resources/MODULE/ID.bmp at the manifest's depth, unless the id is listed in
     // resources/MODULE/hand_drawn.txt (a hand-drawn file the generator must keep).
     void save(int id, const Canvas& canvas);

@@ -43,9 +43,9 @@ int main(int argc, char** argv) {
             for (const art::Registration* r : drawings) {
                 r->draw(artwork);
             }
-            for (const auto& [id, spec] : artwork.manifest())
+            for (const auto& [id, entry] : artwork.manifest())
                 if (!artwork.done().count(id)) {
-                    std::cerr << "artgen: " << name << ": bitmap " << id << " (" << spec.what
+                    std::cerr << "artgen: " << name << ": bitmap " << id << " (" << entry.what
                               << ") is not drawn\n";
                     return 2;
                 }

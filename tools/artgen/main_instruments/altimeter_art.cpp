@@ -58,7 +58,7 @@ struct CardGeometry {
 CardGeometry card_geometry(const art::ModuleArt& artwork, const ELEMENT_SPRITE& card) {
     CardGeometry g;
     g.centre = art::pivot_of(card.header);
-    const auto& window = artwork.spec(CARD_WINDOW);
+    const auto& window = artwork.bitmap(CARD_WINDOW);
     g.window = {static_cast<double>(card.header.position.x),
                 static_cast<double>(card.header.position.y), static_cast<double>(window.width),
                 static_cast<double>(window.height)};

@@ -128,7 +128,7 @@ void draw_bezel(art::ModuleArt& artwork) {
     // The glideslope scale: dots where the pointer's tip stands at half and full deflection, a
     // bar at the centre.
     auto& slider = artwork.element_as<ELEMENT_SLIDER>(GAUGE, GLIDESLOPE_POINTER);
-    const auto& pointer = artwork.spec(GLIDESLOPE_POINTER);
+    const auto& pointer = artwork.bitmap(GLIDESLOPE_POINTER);
     const double limit = glideslope_limit(slider);
     const art::Point tip{slider.header.position.x + pointer.width / 2.0,
                          slider.header.position.y + (pointer.height - 1) / 2.0 + 0.5};

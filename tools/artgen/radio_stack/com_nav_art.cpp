@@ -38,7 +38,7 @@ Box box_of(const art::MouseArea& a) {
             static_cast<double>(a.h)};
 }
 
-Box box_of(const ELEMENT_HEADER& e, const render::BitmapSpec& s) {
+Box box_of(const ELEMENT_HEADER& e, const render::BitmapEntry& s) {
     return {static_cast<double>(e.position.x), static_cast<double>(e.position.y),
             static_cast<double>(s.width), static_cast<double>(s.height)};
 }
@@ -140,13 +140,13 @@ void draw_com1_nav1(art::ModuleArt& art) {
         throw std::runtime_error("RadioCom1Nav1: expected four readouts, two buttons, two knobs");
     const auto areas = art::mouse_areas(art, RADIO1);
     const ELEMENT_ICON& power = art.element_as<ELEMENT_ICON>(RADIO1, POWER1);
-    const Box power_icon = box_of(power.header, art.spec(POWER1));
+    const Box power_icon = box_of(power.header, art.bitmap(POWER1));
     const Box halves = knob_halves(areas);
     const double power_r = 11;
     const double power_x = power_icon.centre_x() - power_icon.x;  // inside the knob picture
     const double power_y = std::min(halves.centre_y(), power_icon.y + power_r + 3) - power_icon.y;
     const ELEMENT_ICON& ident = art.element_as<ELEMENT_ICON>(RADIO1, IDENT1);
-    const Box ident_icon = box_of(ident.header, art.spec(IDENT1));
+    const Box ident_icon = box_of(ident.header, art.bitmap(IDENT1));
     const double ident_r = ident_icon.w / 2 - 2;
 
     // Face.
@@ -169,7 +169,7 @@ void draw_com1_nav1(art::ModuleArt& art) {
         }
         // Wells of the transfer buttons.
         for (const ELEMENT_ICON* b : buttons) {
-            const Box bb = box_of(b->header, art.spec(TRANSFER));
+            const Box bb = box_of(b->header, art.bitmap(TRANSFER));
             set(cr, {22, 22, 24});
             rounded_rect(cr, bb.x - 1.5, bb.y - 1.5, bb.w + 3, bb.h + 3, 4);
             cairo_fill(cr);
@@ -268,7 +268,7 @@ std::vector<Readout> readouts(const art::ModuleArt& art) {
     for (int strip : {PAIR_DRUM, DIGIT_DRUM})
         for (auto* d : art::elements_showing_as<ELEMENT_MOVING_IMAGE>(art, RADIO2, strip)) {
             Readout& r = by_token[d->source_var_y.id];
-            const Box b = box_of(d->header, art.spec(strip + 1));
+            const Box b = box_of(d->header, art.bitmap(strip + 1));
             r.drums_box = r.drums.empty() ? b : unite(r.drums_box, b);
             r.drums.push_back(d);
         }
@@ -284,7 +284,7 @@ std::vector<Readout> readouts(const art::ModuleArt& art) {
     if (out.size() != 2 || indicators.size() != 2)
         throw std::runtime_error("RadioCom2Nav2: expected two drum readouts and two indicators");
     for (int i = 0; i < 2; ++i)
-        out[i].window = unite(out[i].drums_box, box_of(indicators[i]->header, art.spec(CHANNEL)));
+        out[i].window = unite(out[i].drums_box, box_of(indicators[i]->header, art.bitmap(CHANNEL)));
     return out;
 }
 
@@ -299,7 +299,7 @@ void drum_strips(art::ModuleArt& art) {
         art::Canvas canvas = art.canvas(strip);
         // Each digit centred in a column as wide as a one-digit drum.
         drum_strip(canvas.cr(), canvas.width(), canvas.height(), texts, 42, "DejaVu Sans Condensed",
-                   art.spec(DIGIT_DRUM).width);
+                   art.bitmap(DIGIT_DRUM).width);
         art.save(strip, canvas);
         art::Canvas window = art.canvas(strip + 1);
         strip_window(window.cr(), window.width(), window.height(), 1);
@@ -342,7 +342,7 @@ void draw_com2_nav2(art::ModuleArt& art) {
             legend(cr, r.drums_box.centre_x(), r.window.y / 2 + 1, 15, names[i]);
             // The decimal point after the megahertz drums.
             const auto* mhz = r.drums[1];
-            const double gap_left = mhz->header.position.x + art.spec(DIGIT_DRUM + 1).width;
+            const double gap_left = mhz->header.position.x + art.bitmap(DIGIT_DRUM + 1).width;
             const double gap_right = r.drums[2]->header.position.x;
             set(cr, LEGEND);
             cairo_arc(cr, (gap_left + gap_right) / 2, r.drums_box.bottom() - 7, 2.5, 0, 6.2832);

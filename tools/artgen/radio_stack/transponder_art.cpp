@@ -45,8 +45,8 @@ Layout layout(const art::ModuleArt& art) {
     l.digits = art::elements_showing_as<ELEMENT_MOVING_IMAGE>(art, GAUGE, DIGIT_STRIP);
     std::sort(l.digits.begin(), l.digits.end(),
               [](auto* a, auto* b) { return a->header.position.x < b->header.position.x; });
-    l.window_w = art.spec(DIGIT_STRIP + 1).width;
-    l.window_h = art.spec(DIGIT_STRIP + 1).height;
+    l.window_w = art.bitmap(DIGIT_STRIP + 1).width;
+    l.window_h = art.bitmap(DIGIT_STRIP + 1).height;
 
     std::vector<art::MouseArea> mode_halves;
     for (const art::MouseArea& a : art::mouse_areas(art, GAUGE)) {
@@ -59,7 +59,7 @@ Layout layout(const art::ModuleArt& art) {
               [](const auto& a, const auto& b) { return a.x < b.x; });
 
     l.lamp = &art.element_as<ELEMENT_ICON>(GAUGE, LAMP);
-    l.lamp_centre = {art.spec(LAMP).width / 2.0, art.spec(LAMP).height / 2.0};
+    l.lamp_centre = {art.bitmap(LAMP).width / 2.0, art.bitmap(LAMP).height / 2.0};
 
     l.mode_knob = &art.element_as<ELEMENT_ICON>(GAUGE, MODE_KNOB);
     if (static_cast<int>(l.mode_knob->num_icons) != MODES || mode_halves.size() != 2)
@@ -69,7 +69,7 @@ Layout layout(const art::ModuleArt& art) {
     const double left = std::min(mode_halves[0].x, mode_halves[1].x);
     const double right =
         std::max(mode_halves[0].x + mode_halves[0].w, mode_halves[1].x + mode_halves[1].w);
-    const auto& knob_spec = art.spec(MODE_KNOB);
+    const auto& knob_spec = art.bitmap(MODE_KNOB);
     l.knob_centre = {(left + right) / 2.0,
                      l.mode_knob->header.position.y + knob_spec.height / 2.0 + 2.5};
     l.knob_radius = 19;
