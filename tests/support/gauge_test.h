@@ -91,3 +91,21 @@ inline void expect_key_area(host::Host& host, host::Gauge& gauge, const KeyArea&
 }
 
 }  // namespace gauge_test
+
+namespace gauge_test {
+
+// The common fields of one row of an element table: depth in the tree, kind, bitmap, position
+// and image flags (no special-instrumentation flags).
+inline void expect_header(const host::ElementState& state, int depth, ELEMENT_TYPE type, int image,
+                          PIXPOINT position, std::uint32_t flags) {
+    const ELEMENT_HEADER& e = *state.element;
+    EXPECT_EQ(state.depth, depth);
+    EXPECT_EQ(e.type, type);
+    EXPECT_EQ(e.image_id, image);
+    EXPECT_EQ(e.position.x, position.x);
+    EXPECT_EQ(e.position.y, position.y);
+    EXPECT_EQ(e.image_flags, flags);
+    EXPECT_EQ(e.aircraft_special_instrumentation, 0u);
+}
+
+}  // namespace gauge_test

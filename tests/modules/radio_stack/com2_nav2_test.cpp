@@ -73,12 +73,7 @@ TEST_F(Com2Nav2, ElementTreeMatchesItsTable) {
         const Row& row = kRows[i];
         const host::ElementState& s = element(radio, i);
         const ELEMENT_HEADER& e = *s.element;
-        EXPECT_EQ(s.depth, row.depth);
-        EXPECT_EQ(e.type, row.type);
-        EXPECT_EQ(e.image_id, row.image);
-        EXPECT_EQ(e.position.x, row.position.x);
-        EXPECT_EQ(e.position.y, row.position.y);
-        EXPECT_EQ(e.image_flags, row.flags);
+        gauge_test::expect_header(s, row.depth, row.type, row.image, row.position, row.flags);
         EXPECT_EQ(gauge_test::failures_of(e), row.own_failure == FAIL_NONE
                                                   ? gauge_test::FailureList{}
                                                   : radio_failures(row.own_failure));

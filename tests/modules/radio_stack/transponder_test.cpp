@@ -77,13 +77,7 @@ TEST_F(Transponder, ElementTreeMatchesItsTable) {
         const Row& row = kRows[i];
         const host::ElementState& s = element(trans, i);
         const ELEMENT_HEADER& e = *s.element;
-        EXPECT_EQ(s.depth, row.depth);
-        EXPECT_EQ(e.type, row.type);
-        EXPECT_EQ(e.image_id, row.image);
-        EXPECT_EQ(e.position.x, row.position.x);
-        EXPECT_EQ(e.position.y, row.position.y);
-        EXPECT_EQ(e.image_flags, row.flags);
-        EXPECT_EQ(e.aircraft_special_instrumentation, 0u);
+        gauge_test::expect_header(s, row.depth, row.type, row.image, row.position, row.flags);
         EXPECT_EQ(gauge_test::failures_of(e),
                   row.transponder_failures ? radio_failures : gauge_test::FailureList{});
         if (row.type == ELEMENT_TYPE_MOVING_IMAGE) {
