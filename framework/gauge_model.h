@@ -356,26 +356,6 @@ constexpr MOUSERECT mouse_end_of_list() {
     return mouse_record(MOUSE_RECT_EOL, 0, 0, 0, 0, CURSOR_NONE, 0, 0, 0, {.callback = nullptr});
 }
 
-// True when every area of a mouse tree, offset by its enclosing groups, lies inside a gauge of
-// width x height pixels and every group is closed: for static_asserts beside each tree.
-template <std::size_t N>
-constexpr bool mouse_areas_inside(const MOUSERECT (&tree)[N], int width, int height) {
-    int x[N + 1] = {}, y[N + 1] = {}, depth = 0;
-    for (const MOUSERECT& r : tree) {
-        if (r.rect_type == MOUSE_RECT_PARENT) {
-            x[depth + 1] = x[depth] + r.x;
-            y[depth + 1] = y[depth] + r.y;
-            ++depth;
-        } else if (r.rect_type == MOUSE_RECT_END_PARENT) {
-            --depth;
-        } else if (r.rect_type == MOUSE_RECT_CHILD) {
-            const int left = x[depth] + r.x, top = y[depth] + r.y;
-            if (left < 0 || top < 0 || left + r.w > width || top + r.h > height) return false;
-        }
-    }
-    return depth == 0;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Gauge header and module records
 // ---------------------------------------------------------------------------------------------

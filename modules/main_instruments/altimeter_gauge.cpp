@@ -11,6 +11,7 @@
 
 #include "altimeter.h"
 #include "gauges.h"
+#include "tree_walk.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 
 #include "conversions.h"
 #include "gauges.h"
+#include "tree_walk.h"
 #include "text_output.h"
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include "conversions.h"
 #include "gauges.h"
+#include "tree_walk.h"
 
 namespace {
 
