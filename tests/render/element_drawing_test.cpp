@@ -67,11 +67,18 @@ class ElementDrawing : public testing::Test {
         add(face_.header);
     }
 
+    // An element whose state is its header alone. Readouts go through the ELEMENT_STRING overload:
+    // only the string record itself says how long its text is.
     host::ElementState& add(ELEMENT_HEADER& element, int depth = 1) {
-        host::ElementState state{.element = &element, .depth = depth};
-        if (element.type == ELEMENT_TYPE_STRING)
-            state.text.assign(reinterpret_cast<ELEMENT_STRING&>(element).char_count + 1, '\0');
-        states_.push_back(std::move(state));
+        if (element.type == ELEMENT_TYPE_STRING) ADD_FAILURE() << "add a readout as ELEMENT_STRING";
+        states_.push_back({.element = &element, .depth = depth});
+        return states_.back();
+    }
+
+    // A readout: its text holds the character count plus the terminating zero, as the host's does.
+    host::ElementState& add(ELEMENT_STRING& element, int depth = 1) {
+        states_.push_back({.element = &element.header, .depth = depth});
+        states_.back().text.assign(static_cast<std::size_t>(element.char_count) + 1, '\0');
         return states_.back();
     }
 
@@ -384,8 +391,8 @@ std::set<Colour> colours_in(const render::Picture& p, int x0, int y0, int x1, in
 TEST_F(ElementDrawing, ReadoutFillsItsBoxUnlessTransparent) {
     ELEMENT_STRING boxed = readout({0, 0}, 0);
     ELEMENT_STRING clear = readout({0, 20}, IMAGE_USE_TRANSPARENCY);
-    add(boxed.header);
-    add(clear.header);
+    add(boxed);
+    add(clear);
     const render::Picture picture = draw();
     EXPECT_EQ(colour_at(picture, 0, 0), kBlue);
     EXPECT_EQ(colour_at(picture, 29, 19), kBlue);
@@ -395,7 +402,7 @@ TEST_F(ElementDrawing, ReadoutFillsItsBoxUnlessTransparent) {
 
 TEST_F(ElementDrawing, ReadoutTextIsCentredInItsBox) {
     ELEMENT_STRING text = readout({5, 10}, IMAGE_USE_TRANSPARENCY);
-    add(text.header).text = {'8', '8', '\0'};
+    add(text).text = {'8', '8', '\0'};
     const render::Picture picture = draw();
     int left = 40, right = -1, top = 40, bottom = -1;
     for (int y = 0; y < 40; ++y)
@@ -415,7 +422,7 @@ TEST_F(ElementDrawing, ReadoutTextIsCentredInItsBox) {
 TEST_F(ElementDrawing, BlanksKeepTheirDigitCell) {
     // "%2d" of 5 is " 5": the 5 stands in the right cell, as on a seven-segment display.
     ELEMENT_STRING text = readout({5, 10}, IMAGE_USE_TRANSPARENCY);
-    add(text.header).text = {' ', '5', '\0'};
+    add(text).text = {' ', '5', '\0'};
     const render::Picture picture = draw();
     EXPECT_EQ(colours_in(picture, 5, 10, 20, 30), std::set<Colour>{kGrey});
     EXPECT_TRUE(colours_in(picture, 20, 10, 35, 30).count(kGreen));
@@ -423,7 +430,7 @@ TEST_F(ElementDrawing, BlanksKeepTheirDigitCell) {
 
 TEST_F(ElementDrawing, HighlightedCharactersWhileTheSelectionMatches) {
     ELEMENT_STRING text = readout({5, 10}, IMAGE_USE_TRANSPARENCY);
-    add(text.header).text = {'8', '8', '\0'};
+    add(text).text = {'8', '8', '\0'};
     const render::Picture plain = draw(Light::Day, 0);
     const render::Picture selected = draw(Light::Day, 7);
     EXPECT_TRUE(colours_in(plain, 20, 10, 35, 30).count(kGreen));
@@ -437,8 +444,8 @@ TEST_F(ElementDrawing, HighlightedCharactersWhileTheSelectionMatches) {
 TEST_F(ElementDrawing, BrightReadoutKeepsItsColoursAtNight) {
     ELEMENT_STRING bright = readout({0, 0}, IMAGE_USE_BRIGHT);
     ELEMENT_STRING plain = readout({0, 20}, 0);
-    add(bright.header).text = {'8', '8', '\0'};
-    add(plain.header).text = {'8', '8', '\0'};
+    add(bright).text = {'8', '8', '\0'};
+    add(plain).text = {'8', '8', '\0'};
     const render::Picture night = draw(Light::Night);
     EXPECT_EQ(colour_at(night, 0, 0), kBlue);
     EXPECT_TRUE(colours_in(night, 0, 0, 30, 20).count(kGreen));
