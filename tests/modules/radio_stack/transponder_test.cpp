@@ -11,8 +11,7 @@ namespace {
 constexpr std::uint32_t TOKEN_CODE = 38;
 
 // Pre-order element indexes.
-constexpr std::size_t kFace = 0, kDigitC0 = 1, kDigitC1 = 2, kDigitC2 = 3, kDigitC3 = 4, kLamp = 5,
-                      kKnob = 6;
+constexpr std::size_t kDigitC0 = 1, kDigitC1 = 2, kDigitC2 = 3, kDigitC3 = 4, kLamp = 5, kKnob = 6;
 
 // Points on the two halves of the mode knob.
 constexpr int kDownX = 470, kUpX = 520, kKnobY = 90;
