@@ -1,28 +1,19 @@
-// Three-pointer altimeter: the callbacks every module's "Altimetro" shares.
-//
-// Shows:   indicated altitude on three pointers over one pivot (one turn per 1,000, 10,000 and
-//          100,000 ft), the pressure setting on a card turning behind a window at three o'clock,
-//          and the setting as a five-character "%5.2f" readout that a click switches on and off.
-// Reads:   token 74, indicated altitude in feet; token 76, pressure setting in inches of mercury.
-// Clicks:  the upper dial toggles panel window 1003; the lower dial flips the readout switch.
-// State:   the readout switch (8-bit, 0 = readout blank), shared by every instance of the gauge
-//          in the module, never reset.
+// The altimeter's callbacks, compiled into every module that carries "Altimetro".
 #include "altimeter.h"
 
+#include "behaviours.h"
 #include "conversions.h"
-#include "module_contract.h"
 #include "text_output.h"
 
-namespace {
+std::int8_t altimeter_readout_switch = 0;
 
-constexpr std::uint32_t WINDOW_ALTIMETER = 1003;
+namespace {
 
 // The card's scale: 28.1 inHg at the window, 31.5 after 340 degrees.
 constexpr double CARD_LOWEST_SETTING = 28.1;
 constexpr double CARD_HIGHEST_SETTING = 31.5;
 constexpr double CARD_DEGREES_PER_INHG = 100;
 
-std::int8_t readout_switch = 0;  // 1 while the pressure readout is shown
 constexpr char empty_text[] = "";
 
 }  // namespace
@@ -50,19 +41,7 @@ double FSAPI altimeter_pressure_card(ELEMENT_SPRITE* element) {
 
 double FSAPI altimeter_pressure_readout(ELEMENT_STRING* element) {
     const double setting = var_float64(element->source_var[0].var_value);
-    if (readout_switch == 1) {
+    if (readout_on(element, altimeter_readout_switch, empty_text))
         write_text(element->string, element->char_count, "%5.2f", setting);
-    } else {
-        write_text(element->string, element->char_count, "%s", empty_text);
-    }
     return setting;
-}
-
-BOOL FSAPI altimeter_window_toggle(PIXPOINT*, std::uint32_t) {
-    return panels()->panel_window_toggle(WINDOW_ALTIMETER);
-}
-
-BOOL FSAPI altimeter_readout_switch_click(PIXPOINT*, std::uint32_t) {
-    readout_switch = wrap_to_i8(1 - readout_switch);
-    return 0;
 }

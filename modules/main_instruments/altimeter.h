@@ -1,25 +1,26 @@
-// Callbacks of the three-pointer altimeter, shared by every module that carries "Altimetro".
+// "Altimetro", the three-pointer altimeter: its callbacks and rows, shared by every module that
+// carries the gauge. altimeter.cpp holds the callbacks and the statics they keep (the readout
+// switch and its empty text); a module compiles it in beside its own records, and as every
+// module is a library of its own, each gets its own readout switch. A variant copies a row and
+// changes what differs.
 //
-// altimeter.cpp holds these callbacks and the statics they keep (the readout switch and its empty
-// text). A module that lists the altimeter compiles altimeter.cpp in beside its own element and
-// mouse records; as every module is a library of its own, each gets its own readout switch.
+// Shows:   indicated altitude on three pointers over one pivot (one turn per 1,000, 10,000 and
+//          100,000 ft), the pressure setting on a card turning behind a window at three o'clock,
+//          and the setting as a five-character "%5.2f" readout that a click switches on and off.
+// Reads:   token 74, indicated altitude in feet; token 76, pressure setting in inches of mercury.
+// State:   the readout switch (8-bit, 0 = readout blank), shared by every instance of the gauge
+//          in the module, never reset.
 #pragma once
 
-#include <iterator>
+#include <cstdint>
 
-#include "gauge_model.h"
+#include "element_rows.h"
 
 inline constexpr std::uint32_t TOKEN_INDICATED_ALTITUDE = 74;  // feet
 inline constexpr std::uint32_t TOKEN_KOHLSMAN_SETTING = 76;    // inches of mercury
 
-// The one scale of all three pointers. Both points stand straight above the pivot (155, 156),
-// one pixel apart, so 0..999 sweeps one full clockwise turn from twelve o'clock back to twelve.
-inline constexpr NONLINEARITY altitude_pointer_table[] = {
-    {.pt = {156, 41}, .value = 0, .degrees = 0},
-    {.pt = {155, 41}, .value = 999, .degrees = 0},
-};
-static_assert(std::size(altitude_pointer_table) == 2 &&
-              altitude_pointer_table[0].value < altitude_pointer_table[1].value);
+// 1 while the pressure readout is shown; flipped by a click on the lower dial.
+extern std::int8_t altimeter_readout_switch;
 
 // Pointer values on the two-row altitude table (0..999 = one turn), from token 74 in feet,
 // truncated toward zero. Negative altitudes give negative values and the ten-thousands pointer
@@ -36,8 +37,33 @@ double FSAPI altimeter_pressure_card(ELEMENT_SPRITE* element);
 // is off; returns the setting unchanged.
 double FSAPI altimeter_pressure_readout(ELEMENT_STRING* element);
 
-// Toggles panel window 1003 and returns the host's result.
-BOOL FSAPI altimeter_window_toggle(PIXPOINT* point, std::uint32_t mouse_flags);
+// The one scale of all three pointers. Both points stand straight above the pivot (155, 156),
+// one pixel apart, so 0..999 sweeps one full clockwise turn from twelve o'clock back to twelve.
+inline constexpr NONLINEARITY altitude_pointer_table[] = {{{156, 41}, 0, 0}, {{155, 41}, 999, 0}};
+static_assert(altitude_pointer_table[0].value < altitude_pointer_table[1].value);
 
-// Flips the readout switch; returns 0.
-BOOL FSAPI altimeter_readout_switch_click(PIXPOINT* point, std::uint32_t mouse_flags);
+namespace altimeter_rows {
+using namespace gauge_table;
+
+inline constexpr const FAILURE_RECORD* altimeter_failures =
+    failures<GAUGE_ALTIMETER / FREEZE, PITOT_STATIC / FREEZE>;
+
+// clang-format off
+inline constexpr StaticRow face = {304, {0, 0}, T, none};
+inline constexpr SpriteRow pressure_card = {309, {229, 130}, {154, 156}, T | BL, altimeter_failures,
+    {0, 0}, {0, 0}, {TOKEN_KOHLSMAN_SETTING, 1}, nullptr, nullptr, altimeter_pressure_card,
+    {1.1f, 1.1f}};
+inline constexpr NeedleRow ten_thousands_pointer = {305, {155, 156}, {17, 16}, T | E,
+    altimeter_failures, TOKEN_INDICATED_ALTITUDE, altimeter_ten_thousands_pointer,
+    altitude_pointer_table, 0};
+inline constexpr NeedleRow thousands_pointer = {306, {155, 156}, {34, 13}, T | E,
+    altimeter_failures, TOKEN_INDICATED_ALTITUDE, altimeter_thousands_pointer,
+    altitude_pointer_table, 0};
+inline constexpr NeedleRow hundreds_pointer = {307, {155, 156}, {50, 7}, T | E,
+    altimeter_failures, TOKEN_INDICATED_ALTITUDE, altimeter_hundreds_pointer,
+    altitude_pointer_table, 0};
+inline constexpr StringRow pressure_readout = {{80, 80}, T | E | B, readout_failures,
+    {TOKEN_KOHLSMAN_SETTING}, altimeter_pressure_readout, {150, 50}, 5, green_readout, FW_NORMAL};
+// clang-format on
+
+}  // namespace altimeter_rows

@@ -14,17 +14,14 @@
 //          token 107 (0x10158 down, 0x10157 up), repeating while held.
 // State:   the readout switch (8-bit, 0 = readouts blank), never reset; the hidden flags of the
 //          TO arrow, FROM arrow and NAV flag, each kept by its own callback.
-#include "hsi.h"
-
+#include "behaviours.h"
 #include "conversions.h"
-#include "gauges.h"
-#include "tree_walk.h"
+#include "element_rows.h"
+#include "tarvic0_gauge_headers.h"
 #include "text_output.h"
 
 namespace {
-
-constexpr int FACE_WIDTH = 354;
-constexpr int FACE_HEIGHT = 353;
+using namespace gauge_table;
 
 constexpr std::uint32_t TOKEN_LATERAL_DEVIATION = 40;
 constexpr std::uint32_t TOKEN_TO_FROM = 43;  // integer: 0 none, 1 TO, 2 FROM
@@ -34,10 +31,10 @@ constexpr std::uint32_t TOKEN_HEADING = 84;
 constexpr std::uint32_t TOKEN_RIGHT_KNOB = 107;
 constexpr std::uint32_t TOKEN_SOURCE_NAV_TEST = 831;  // negative: NAV flag in view (source set)
 constexpr std::uint32_t TOKEN_NAV_SOURCE = 848;       // 0: the receiver drives the flags
+constexpr std::uint32_t TOKEN_VERTICAL_DEVIATION = 850;
 constexpr std::uint32_t TOKEN_GLIDESLOPE_FLAG = 852;
 constexpr std::uint32_t TOKEN_COURSE = 854;
 constexpr std::uint32_t TOKEN_RIM_MARKER = 855;
-constexpr std::uint32_t TOKEN_VERTICAL_DEVIATION = 850;
 
 constexpr std::int32_t TO_FROM_NONE = 0;
 constexpr std::int32_t TO_FROM_TO = 1;
@@ -71,380 +68,64 @@ std::int32_t current_to_from() {
     return var_int32(to_from.var_value);
 }
 
-void set_hidden(ELEMENT_HEADER& element, bool hidden) {
-    if (hidden) {
-        element.image_flags |= IMAGE_HIDDEN;
-    } else {
-        element.image_flags &= ~IMAGE_HIDDEN;
-    }
-}
-
-void write_readout(ELEMENT_STRING* element, const char* empty_text) {
+// "%3d" of the truncated value while the readout switch is on, the empty text while it is off;
+// returns the value unchanged.
+double write_readout(ELEMENT_STRING* element, const char* empty_text) {
     const double value = var_float64(element->source_var[0].var_value);
-    if (readout_switch == 1) {
+    if (readout_on(element, readout_switch, empty_text))
         write_text(element->string, element->char_count, "%3d", truncate_to_i32(value));
-    } else {
-        write_text(element->string, element->char_count, "%s", empty_text);
-    }
+    return value;
 }
 
-constexpr FAILURE_RECORD heading_failures[] = {
-    {.key = FAIL_GAUGE_GYRO_HEADING, .action = FAIL_ACTION_FREEZE, .reserved = 0},
-    {.key = FAIL_SYSTEM_ELECTRICAL_PANELS, .action = FAIL_ACTION_FREEZE, .reserved = 0},
-    {.key = FAIL_NONE, .action = FAIL_ACTION_NONE, .reserved = 0},
-};
-
-constexpr FAILURE_RECORD course_failures[] = {
-    {.key = FAIL_GAUGE_GYRO_HEADING, .action = FAIL_ACTION_FREEZE, .reserved = 0},
-    {.key = FAIL_GAUGE_NAVIGATION_VOR1, .action = FAIL_ACTION_ZERO, .reserved = 0},
-    {.key = FAIL_SYSTEM_ELECTRICAL_PANELS, .action = FAIL_ACTION_FREEZE, .reserved = 0},
-    {.key = FAIL_SYSTEM_ELECTRICAL_AVIONICS, .action = FAIL_ACTION_ZERO, .reserved = 0},
-    {.key = FAIL_NONE, .action = FAIL_ACTION_NONE, .reserved = 0},
-};
-
-constexpr FAILURE_RECORD glideslope_failures[] = {
-    {.key = FAIL_GAUGE_NAVIGATION_VOR1, .action = FAIL_ACTION_ZERO, .reserved = 0},
-    {.key = FAIL_SYSTEM_ELECTRICAL_PANELS, .action = FAIL_ACTION_FREEZE, .reserved = 0},
-    {.key = FAIL_SYSTEM_ELECTRICAL_AVIONICS, .action = FAIL_ACTION_ZERO, .reserved = 0},
-    {.key = FAIL_NONE, .action = FAIL_ACTION_NONE, .reserved = 0},
-};
-
-constexpr FAILURE_RECORD readout_failures[] = {
-    {.key = FAIL_SYSTEM_ELECTRICAL_PANELS, .action = FAIL_ACTION_NO_DRAW, .reserved = 0},
-    {.key = FAIL_SYSTEM_ELECTRICAL_AVIONICS, .action = FAIL_ACTION_NO_DRAW, .reserved = 0},
-    {.key = FAIL_NONE, .action = FAIL_ACTION_NONE, .reserved = 0},
-};
-
-constexpr std::uint32_t T = IMAGE_USE_TRANSPARENCY;
-constexpr std::uint32_t E = IMAGE_USE_ERASE;
-constexpr std::uint32_t B = IMAGE_USE_BRIGHT;
-constexpr std::uint32_t BL = IMAGE_BILINEAR_COLOR;
-
-// Leaf first. The two readouts are both children of the NAV flag; every other element is the
-// single child of the one after it here, down to the bezel.
-ELEMENT_STRING right_readout = {
-    .header = {.type = ELEMENT_TYPE_STRING,
-               .image_id = -1,
-               .position = {220, 10},
-               .offset = {0, 0},
-               .next_element = nullptr,
-               .failure = readout_failures,
-               .image_flags = T | E | B},
-    .source_var = {{.id = TOKEN_RIGHT_KNOB}, {.id = 0}, {.id = 0}},
-    .size = {90, 50},
-    .char_count = 3,
-    .fg_color = RGB(255, 255, 0),
-    .bg_color = RGB(100, 100, 100),
-    .hilite_color = RGB(92, 92, 92),
-    .font_name = "Quartz",
-    .font_weight = FW_BOLD,
-    .font_charset = DEFAULT_CHARSET,
-    .font_size = 0,
-    .draw_text_flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-    .highlight_list = nullptr,
-    .update_cb = hsi_right_readout,
-};
-
-ELEMENT_STRING course_readout = {
-    .header = {.type = ELEMENT_TYPE_STRING,
-               .image_id = -1,
-               .position = {50, 10},
-               .offset = {0, 0},
-               .next_element = nullptr,
-               .failure = readout_failures,
-               .image_flags = T | E | B},
-    .source_var = {{.id = TOKEN_SELECTED_COURSE}, {.id = 0}, {.id = 0}},
-    .size = {90, 50},
-    .char_count = 3,
-    .fg_color = RGB(0, 255, 0),
-    .bg_color = RGB(100, 100, 100),
-    .hilite_color = RGB(92, 92, 92),
-    .font_name = "Quartz",
-    .font_weight = FW_BOLD,
-    .font_charset = DEFAULT_CHARSET,
-    .font_size = 0,
-    .draw_text_flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-    .highlight_list = nullptr,
-    .update_cb = hsi_course_readout,
-};
-
-ELEMENT_HEADER* const nav_flag_children[] = {&course_readout.header, &right_readout.header,
-                                             nullptr};
-
-ELEMENT_NEEDLE nav_flag = {
-    .header = {.type = ELEMENT_TYPE_NEEDLE,
-               .image_id = 0x187,
-               .position = {175, 180},
-               .offset = {-20, 70},
-               .next_element = nav_flag_children,
-               .failure = nullptr,
-               .image_flags = T | E},
-    .source_var = {.id = TOKEN_SELECTED_COURSE},
-    .update_cb = hsi_nav_flag,
-    .nonlinearity = nullptr,
-    .nonlinearity_count = 0,
-    .max_degrees_per_tick = 0,
-};
-
-ELEMENT_HEADER* const left_knob_children[] = {&nav_flag.header, nullptr};
-
-ELEMENT_NEEDLE left_knob = {
-    .header = {.type = ELEMENT_TYPE_NEEDLE,
-               .image_id = 0x172,
-               .position = {47, 332},
-               .offset = {32, 32},
-               .next_element = left_knob_children,
-               .failure = nullptr,
-               .image_flags = T | E | BL},
-    .source_var = {.id = TOKEN_SELECTED_COURSE},
-    .update_cb = nullptr,
-    .nonlinearity = nullptr,
-    .nonlinearity_count = 0,
-    .max_degrees_per_tick = 0,
-};
-
-ELEMENT_HEADER* const right_knob_children[] = {&left_knob.header, nullptr};
-
-ELEMENT_NEEDLE right_knob = {
-    .header = {.type = ELEMENT_TYPE_NEEDLE,
-               .image_id = 0x173,
-               .position = {310, 333},
-               .offset = {32, 32},
-               .next_element = right_knob_children,
-               .failure = nullptr,
-               .image_flags = T | E | BL},
-    .source_var = {.id = TOKEN_RIGHT_KNOB},
-    .update_cb = nullptr,
-    .nonlinearity = nullptr,
-    .nonlinearity_count = 0,
-    .max_degrees_per_tick = 0,
-};
-
-ELEMENT_HEADER* const glideslope_flag_children[] = {&right_knob.header, nullptr};
-
-ELEMENT_ICON glideslope_flag = {
-    .header = {.type = ELEMENT_TYPE_ICON,
-               .image_id = 0x186,
-               .position = {20, 129},
-               .offset = {0, 0},
-               .next_element = glideslope_flag_children,
-               .failure = nullptr,
-               .image_flags = T | E | BL},
-    .source_var = {.id = TOKEN_GLIDESLOPE_FLAG},
-    .update_cb = hsi_glideslope_flag,
-    .switch_type = ICON_SWITCH_TYPE_SET_CUR_ICON,
-    .num_icons = 1,
-    .scale = 0,
-    .offset = 0,
-};
-
-ELEMENT_HEADER* const glideslope_pointer_children[] = {&glideslope_flag.header, nullptr};
-
-ELEMENT_SLIDER glideslope_pointer = {
-    .header = {.type = ELEMENT_TYPE_SLIDER,
-               .image_id = 0x177,
-               .position = {27, 176},
-               .offset = {0, 0},
-               .next_element = glideslope_pointer_children,
-               .failure = glideslope_failures,
-               .image_flags = T | E | BL},
-    .source_var_x = {.id = 0},
-    .scale_x = 1,
-    .update_x_cb = nullptr,
-    .source_var_y = {.id = TOKEN_VERTICAL_DEVIATION},
-    .scale_y = 50,
-    .update_y_cb = hsi_glideslope_pointer,
-};
-
-ELEMENT_HEADER* const deviation_bar_children[] = {&glideslope_pointer.header, nullptr};
-
-// Texture 0x181 (the bar) turns about (175, 180), seen through window 0x182 at (50, 62).
-ELEMENT_SPRITE deviation_bar = {
-    .header = {.type = ELEMENT_TYPE_SPRITE,
-               .image_id = 0x181,
-               .position = {50, 62},
-               .offset = {175, 180},
-               .next_element = deviation_bar_children,
-               .failure = course_failures,
-               .image_flags = T | E | BL},
-    .texture_scale_x = 1.5f,
-    .texture_scale_y = 1.5f,
-    .source_var_x = {.id = TOKEN_LATERAL_DEVIATION},
-    .scale_x = -0.632813,
-    .source_var_y = {.id = 0},
-    .scale_y = 0,
-    .source_var_0 = {.id = TOKEN_COURSE},
-    .scale_0 = -1,
-    .update_x_cb = nullptr,
-    .update_y_cb = nullptr,
-    .update_0_cb = hsi_deviation_bar,
-};
-
-ELEMENT_HEADER* const to_arrow_children[] = {&deviation_bar.header, nullptr};
-
-ELEMENT_NEEDLE to_arrow = {
-    .header = {.type = ELEMENT_TYPE_NEEDLE,
-               .image_id = 0x174,
-               .position = {175, 180},
-               .offset = {-20, 60},
-               .next_element = to_arrow_children,
-               .failure = course_failures,
-               .image_flags = T | E | BL},
-    .source_var = {.id = TOKEN_COURSE},
-    .update_cb = hsi_to_arrow,
-    .nonlinearity = nullptr,
-    .nonlinearity_count = 0,
-    .max_degrees_per_tick = 0,
-};
-
-ELEMENT_HEADER* const from_arrow_children[] = {&to_arrow.header, nullptr};
-
-ELEMENT_NEEDLE from_arrow = {
-    .header = {.type = ELEMENT_TYPE_NEEDLE,
-               .image_id = 0x175,
-               .position = {175, 180},
-               .offset = {-20, 60},
-               .next_element = from_arrow_children,
-               .failure = course_failures,
-               .image_flags = T | E | BL},
-    .source_var = {.id = TOKEN_COURSE},
-    .update_cb = hsi_from_arrow,
-    .nonlinearity = nullptr,
-    .nonlinearity_count = 0,
-    .max_degrees_per_tick = 0,
-};
-
-ELEMENT_HEADER* const course_arrow_children[] = {&from_arrow.header, nullptr};
-
-ELEMENT_NEEDLE course_arrow = {
-    .header = {.type = ELEMENT_TYPE_NEEDLE,
-               .image_id = 0x178,
-               .position = {175, 180},
-               .offset = {87, 109},
-               .next_element = course_arrow_children,
-               .failure = course_failures,
-               .image_flags = T | E | BL},
-    .source_var = {.id = TOKEN_COURSE},
-    .update_cb = hsi_course_arrow,
-    .nonlinearity = nullptr,
-    .nonlinearity_count = 0,
-    .max_degrees_per_tick = 0,
-};
-
-ELEMENT_HEADER* const rim_marker_children[] = {&course_arrow.header, nullptr};
-
-ELEMENT_NEEDLE rim_marker = {
-    .header = {.type = ELEMENT_TYPE_NEEDLE,
-               .image_id = 0x176,
-               .position = {175, 180},
-               .offset = {15, 130},
-               .next_element = rim_marker_children,
-               .failure = heading_failures,
-               .image_flags = T | E | BL},
-    .source_var = {.id = TOKEN_RIM_MARKER},
-    .update_cb = hsi_rim_marker,
-    .nonlinearity = nullptr,
-    .nonlinearity_count = 0,
-    .max_degrees_per_tick = 0,
-};
-
-ELEMENT_HEADER* const card_children[] = {&rim_marker.header, nullptr};
-
-ELEMENT_NEEDLE compass_card = {
-    .header = {.type = ELEMENT_TYPE_NEEDLE,
-               .image_id = 0x179,
-               .position = {175, 180},
-               .offset = {131, 131},
-               .next_element = card_children,
-               .failure = heading_failures,
-               .image_flags = T | E | BL},
-    .source_var = {.id = TOKEN_HEADING},
-    .update_cb = hsi_compass_card,
-    .nonlinearity = nullptr,
-    .nonlinearity_count = 0,
-    .max_degrees_per_tick = 0,
-};
-
-ELEMENT_HEADER* const bezel_children[] = {&compass_card.header, nullptr};
-
-ELEMENT_STATIC_IMAGE bezel = {
-    .header = {.type = ELEMENT_TYPE_STATIC_IMAGE,
-               .image_id = 0x170,
-               .position = {0, 0},
-               .offset = {0, 0},
-               .next_element = bezel_children,
-               .failure = nullptr,
-               .image_flags = T | E},
-};
-
-ELEMENT_HEADER* const elements[] = {&bezel.header, nullptr};
-
-// The dial areas leave the strip y 130..139 without a click; each knob's halves leave the
-// column x = 31 of the knob between them.
-constexpr std::uint32_t REPEAT = MOUSE_LEFTSINGLE | MOUSE_DOWN_REPEAT;
-constexpr MOUSERECT mouse[] = {
-    mouse_group(0, 0, 0, 0, 0xAB36),
-    mouse_area(0, 0, 300, 130, CURSOR_HAND, MOUSE_LEFTSINGLE, hsi_window_toggle),
-    mouse_area(0, 140, 300, 100, CURSOR_HAND, MOUSE_LEFTSINGLE, hsi_readout_switch_click),
-    mouse_group(8, 280, 64, 64, 0xAB38),  // left knob: selected course
-    mouse_key_area(0, 0, 31, 64, CURSOR_DOWNARROW, REPEAT, KEY_COURSE_DEC),
-    mouse_key_area(32, 0, 31, 64, CURSOR_UPARROW, REPEAT, KEY_COURSE_INC),
-    mouse_end_group(),
-    mouse_group(287, 280, 64, 64, 0xAB33),  // right knob: token 107
-    mouse_key_area(0, 0, 31, 64, CURSOR_DOWNARROW, REPEAT, KEY_RIGHT_KNOB_DEC),
-    mouse_key_area(32, 0, 31, 64, CURSOR_UPARROW, REPEAT, KEY_RIGHT_KNOB_INC),
-    mouse_end_group(),
-    mouse_end_group(),
-    mouse_end_of_list(),
-};
-
-static_assert(mouse_areas_inside(mouse, FACE_WIDTH, FACE_HEIGHT));
-
-}  // namespace
-
-double FSAPI hsi_compass_card(ELEMENT_NEEDLE* element) {
+// Compass card: 360 - heading (token 84), degrees clockwise; no wrap.
+double FSAPI compass_card(ELEMENT_NEEDLE* element) {
     return 360 - var_float64(element->source_var.var_value);
 }
 
-double FSAPI hsi_rim_marker(ELEMENT_NEEDLE* element) {
+// Heading-relative needles: the element's own value less the heading (token 84, looked up).
+double FSAPI heading_relative(ELEMENT_NEEDLE* element) {
     const double value = var_float64(element->source_var.var_value);
     return value - current_heading();
 }
 
-double FSAPI hsi_course_arrow(ELEMENT_NEEDLE* element) {
-    const double value = var_float64(element->source_var.var_value);
-    return value - current_heading();
-}
-
-double FSAPI hsi_from_arrow(ELEMENT_NEEDLE* element) {
+// As the course arrow; also shown only while TO/FROM (token 43) says FROM (2) or TO (1).
+double FSAPI from_arrow(ELEMENT_NEEDLE* element) {
     const double value = var_float64(element->source_var.var_value);
     set_hidden(element->header, current_to_from() != TO_FROM_FROM);
     return value - current_heading();
 }
 
-double FSAPI hsi_to_arrow(ELEMENT_NEEDLE* element) {
+double FSAPI to_arrow(ELEMENT_NEEDLE* element) {
     const double value = var_float64(element->source_var.var_value);
     set_hidden(element->header, current_to_from() != TO_FROM_TO);
     return value - current_heading();
 }
 
-double FSAPI hsi_deviation_bar(ELEMENT_SPRITE* element) {
+// Deviation bar rotation: course (token 854) less the heading; the sprite's scale -1 turns it
+// with the course arrow.
+double FSAPI deviation_bar(ELEMENT_SPRITE* element) {
     const double value = var_float64(element->source_var_0.var_value);
     return value - current_heading();
 }
 
-double FSAPI hsi_glideslope_pointer(ELEMENT_SLIDER* element) {
+// Glideslope pointer: token 850 clamped to -1..1 (NaN gives -1), 50 pixels a unit.
+double FSAPI glideslope_pointer(ELEMENT_SLIDER* element) {
     return clamp_value(var_float64(element->source_var_y.var_value), -1, 1);
 }
 
-double FSAPI hsi_glideslope_flag(ELEMENT_ICON*) {
+// Glideslope flag: image 0 (shown) unless the source (token 848) is zero and a glideslope is
+// received (token 44 nonzero), then -1 (hidden).
+double FSAPI glideslope_flag(ELEMENT_ICON*) {
     panels()->lookup_var(&glideslope_received);
     panels()->lookup_var(&nav_source);
     if (var_float64(nav_source.var_value) != 0) return 0;
     return var_float64(glideslope_received.var_value) != 0 ? -1 : 0;
 }
 
-double FSAPI hsi_nav_flag(ELEMENT_NEEDLE* element) {
+// NAV flag: shows or hides itself from TO/FROM (token 43) while the source (token 848) is zero,
+// shows itself when token 831 is negative while the source is nonzero; turns with the selected
+// course (token 45) less the heading.
+double FSAPI nav_flag(ELEMENT_NEEDLE* element) {
     const double value = var_float64(element->source_var.var_value);
     const std::int32_t indication = current_to_from();
     panels()->lookup_var(&source_nav_test);
@@ -462,24 +143,80 @@ double FSAPI hsi_nav_flag(ELEMENT_NEEDLE* element) {
     return value - current_heading();
 }
 
-double FSAPI hsi_course_readout(ELEMENT_STRING* element) {
-    write_readout(element, course_empty_text);
-    return var_float64(element->source_var[0].var_value);
+double FSAPI course_readout(ELEMENT_STRING* element) {
+    return write_readout(element, course_empty_text);
 }
 
-double FSAPI hsi_right_readout(ELEMENT_STRING* element) {
-    write_readout(element, right_empty_text);
-    return var_float64(element->source_var[0].var_value);
+double FSAPI right_readout(ELEMENT_STRING* element) {
+    return write_readout(element, right_empty_text);
 }
 
-BOOL FSAPI hsi_window_toggle(PIXPOINT*, std::uint32_t) {
-    return panels()->panel_window_toggle(WINDOW_HSI);
-}
+const FAILURE_RECORD* const heading_list =
+    failures<GAUGE_GYRO_HEADING / FREEZE, ELECTRICAL_PANELS / FREEZE>;
+const FAILURE_RECORD* const course_list =
+    failures<GAUGE_GYRO_HEADING / FREEZE, GAUGE_NAVIGATION_VOR1 / ZERO, ELECTRICAL_PANELS / FREEZE,
+             ELECTRICAL_AVIONICS / ZERO>;
+const FAILURE_RECORD* const glideslope_list =
+    failures<GAUGE_NAVIGATION_VOR1 / ZERO, ELECTRICAL_PANELS / FREEZE, ELECTRICAL_AVIONICS / ZERO>;
 
-BOOL FSAPI hsi_readout_switch_click(PIXPOINT*, std::uint32_t) {
-    const std::int8_t previous = readout_switch;
-    readout_switch = wrap_to_i8(1 - previous);
-    return previous;
-}
+// Depths 0 to 11 form a chain; the two readouts are both children of the NAV flag.
+extern ELEMENT_NEEDLE card, rim_marker, course_arrow, from, to;
+extern ELEMENT_SPRITE deviation;
+extern ELEMENT_SLIDER glideslope;
+extern ELEMENT_ICON gs_flag;
+extern ELEMENT_NEEDLE right_knob, left_knob, nav;
+extern ELEMENT_STRING course_text, right_text;
 
-GAUGEHDR gauge_hsi = gauge_header("hsi", elements, 120, mouse);
+// clang-format off
+ELEMENT_STATIC_IMAGE bezel = static_image({368, {0, 0}, T | E, none}, elements<card>);
+ELEMENT_NEEDLE card = needle({377, {175, 180}, {131, 131}, T | E | BL, heading_list, TOKEN_HEADING,
+    compass_card, no_table, 0}, elements<rim_marker>);
+ELEMENT_NEEDLE rim_marker = needle({374, {175, 180}, {15, 130}, T | E | BL, heading_list,
+    TOKEN_RIM_MARKER, heading_relative, no_table, 0}, elements<course_arrow>);
+ELEMENT_NEEDLE course_arrow = needle({376, {175, 180}, {87, 109}, T | E | BL, course_list,
+    TOKEN_COURSE, heading_relative, no_table, 0}, elements<from>);
+ELEMENT_NEEDLE from = needle({373, {175, 180}, {-20, 60}, T | E | BL, course_list, TOKEN_COURSE,
+    from_arrow, no_table, 0}, elements<to>);
+ELEMENT_NEEDLE to = needle({372, {175, 180}, {-20, 60}, T | E | BL, course_list, TOKEN_COURSE,
+    to_arrow, no_table, 0}, elements<deviation>);
+ELEMENT_SPRITE deviation = sprite({385, {50, 62}, {175, 180}, T | E | BL, course_list,
+    {TOKEN_LATERAL_DEVIATION, -0.632813}, {0, 0}, {TOKEN_COURSE, -1}, nullptr, nullptr,
+    deviation_bar, {1.5f, 1.5f}}, elements<glideslope>);
+ELEMENT_SLIDER glideslope = slider({375, {27, 176}, T | E | BL, glideslope_list, {0, 1},
+    {TOKEN_VERTICAL_DEVIATION, 50}, nullptr, glideslope_pointer}, elements<gs_flag>);
+ELEMENT_ICON gs_flag = icon({390, {20, 129}, T | E | BL, none, TOKEN_GLIDESLOPE_FLAG,
+    glideslope_flag, 1, ICON_SWITCH_TYPE_SET_CUR_ICON}, elements<right_knob>);
+ELEMENT_NEEDLE right_knob = needle({371, {310, 333}, {32, 32}, T | E | BL, none, TOKEN_RIGHT_KNOB,
+    nullptr, no_table, 0}, elements<left_knob>);
+ELEMENT_NEEDLE left_knob = needle({370, {47, 332}, {32, 32}, T | E | BL, none,
+    TOKEN_SELECTED_COURSE, nullptr, no_table, 0}, elements<nav>);
+ELEMENT_NEEDLE nav = needle({391, {175, 180}, {-20, 70}, T | E, none, TOKEN_SELECTED_COURSE,
+    nav_flag, no_table, 0}, elements<course_text, right_text>);
+ELEMENT_STRING course_text = string({{50, 10}, T | E | B, readout_failures,
+    {TOKEN_SELECTED_COURSE}, course_readout, {90, 50}, 3, green_readout, FW_BOLD});
+ELEMENT_STRING right_text = string({{220, 10}, T | E | B, readout_failures, {TOKEN_RIGHT_KNOB},
+    right_readout, {90, 50}, 3, yellow_readout, FW_BOLD});
+// clang-format on
+
+// The dial areas leave the strip y 130..139 without a click; each knob's halves leave the
+// column x = 31 of the knob between them.
+constexpr MOUSERECT mouse[] = {
+    mouse_group(0, 0, 0, 0, 0xAB36),
+    mouse_area(0, 0, 300, 130, HAND, LEFT_CLICK, window_toggle_click<WINDOW_HSI>),
+    mouse_area(0, 140, 300, 100, HAND, LEFT_CLICK, readout_switch_click_previous<readout_switch>),
+    mouse_group(8, 280, 64, 64, 0xAB38),  // left knob: selected course
+    mouse_key_area(0, 0, 31, 64, DOWN, LEFT_CLICK_REPEAT, KEY_COURSE_DEC),
+    mouse_key_area(32, 0, 31, 64, UP, LEFT_CLICK_REPEAT, KEY_COURSE_INC),
+    mouse_end_group(),
+    mouse_group(287, 280, 64, 64, 0xAB33),  // right knob: token 107
+    mouse_key_area(0, 0, 31, 64, DOWN, LEFT_CLICK_REPEAT, KEY_RIGHT_KNOB_DEC),
+    mouse_key_area(32, 0, 31, 64, UP, LEFT_CLICK_REPEAT, KEY_RIGHT_KNOB_INC),
+    mouse_end_group(),
+    mouse_end_group(),
+    mouse_end_of_list(),
+};
+static_assert(mouse_areas_inside(mouse, 354, 353));
+
+}  // namespace
+
+GAUGEHDR gauge_hsi = gauge_header("hsi", elements<bezel>, 120, mouse);

@@ -1,5 +1,5 @@
 // Tarvic0: the main flight instruments.
-#include "gauges.h"
+#include "tarvic0_gauge_headers.h"
 
 static GAUGEHDR* const tarvic0_gauges[] = {
     &gauge_vsi,

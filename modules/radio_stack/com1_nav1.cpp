@@ -13,7 +13,7 @@
 // State:   the power switch (on at load) and each transfer button's flag and start tick. Both
 //          buttons start pressed, so they show pressed for the first ticks after load.
 #include "com_nav.h"
-#include "gauges.h"
+#include "radiotarvic_gauge_headers.h"
 #include "radio_common.h"
 #include "text_output.h"
 

@@ -12,7 +12,7 @@
 //          knob sends 0x10133.
 // State:   the power switch (on at load) and the two channel flags (channel 1 at load).
 #include "com_nav.h"
-#include "gauges.h"
+#include "radiotarvic_gauge_headers.h"
 #include "radio_common.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // RadioTarvic: the radio stack. The transponder comes first: the module's default gauge routines
 // act on its root element.
-#include "gauges.h"
+#include "radiotarvic_gauge_headers.h"
 
 static GAUGEHDR* const radiotarvic_gauges[] = {
     &gauge_radio_trans,

@@ -11,7 +11,7 @@
 //          and the start ticks of the blink cycle and of TEST. All instances share them.
 #include "transponder.h"
 
-#include "gauges.h"
+#include "radiotarvic_gauge_headers.h"
 #include "radio_common.h"
 
 namespace {
