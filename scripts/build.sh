@@ -1,8 +1,36 @@
 #!/usr/bin/env bash
-# Configures and builds into a build directory: build.sh [BUILD_DIR] [cmake options...]
+# Configures and builds into a build directory:
+#   build.sh [--gcc|--clang] [--debug|--release|--relwithdebinfo|--minsizerel] [BUILD_DIR] [cmake options...]
+# The default directory is build/ for the default compiler and type, else named after them
+# (build-release/, build-clang-release/, ...). GAUGES_COMPILER and GAUGES_BUILD_TYPE choose the
+# same from the environment.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-dir=${1:-"$root/build"}
-shift || true
-cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+source "$root/scripts/options.sh"
+while (($#)) && parse_option "$1"; do shift; done
+check_options
+dir=$(default_build_dir "$root")
+if (($#)) && [[ $1 != -* ]]; then
+  dir=$1
+  shift
+fi
+
+args=(-DCMAKE_BUILD_TYPE="$build_type")
+if [ -n "$compiler" ]; then
+  cxx=g++
+  [ "$compiler" = gcc ] || cxx=clang++
+  if ! cxx_path=$(command -v "$cxx"); then
+    echo "build.sh: $cxx is not installed (scripts/deps.sh $compiler installs it)" >&2
+    exit 2
+  fi
+  # CMake keeps the compiler a directory was first configured with.
+  cached=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$dir/CMakeCache.txt" 2>/dev/null || true)
+  if [ -z "$cached" ]; then
+    args+=(-DCMAKE_CXX_COMPILER="$cxx_path")
+  elif [ "$(realpath "$cached")" != "$(realpath "$cxx_path")" ]; then
+    echo "build.sh: $dir is configured for $cached, not $cxx; choose another directory or remove it" >&2
+    exit 2
+  fi
+fi
+cmake -S "$root" -B "$dir" "${args[@]}" "$@" >/dev/null
 cmake --build "$dir" -j "$(nproc)"
