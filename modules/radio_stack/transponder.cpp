@@ -9,12 +9,13 @@
 //          knobs under the digits send key events 0x10073..0x10076 (repeating while held).
 // State:   the mode (never sent to the host; TEST springs back to ALT after 24 ticks), the lamp,
 //          and the start ticks of the blink cycle and of TEST. All instances share them.
-#include "transponder.h"
-
-#include "radiotarvic_gauge_headers.h"
+#include "behaviours.h"
+#include "element_rows.h"
 #include "radio_common.h"
+#include "radiotarvic_gauge_headers.h"
 
 namespace {
+using namespace gauge_table;
 
 constexpr std::uint32_t TOKEN_TRANSPONDER_CODE = 38;
 
@@ -35,140 +36,13 @@ std::int8_t reply_lamp = LAMP_DARK;
 std::int32_t blink_start = TIMER_IDLE;
 std::int32_t test_start = TIMER_IDLE;
 
-constexpr std::uint32_t T = IMAGE_USE_TRANSPARENCY;
-constexpr std::uint32_t E = IMAGE_USE_ERASE;
-constexpr std::uint32_t B = IMAGE_USE_BRIGHT;
-
-constexpr FAILURE_RECORD transponder_failures[] = {
-    {.key = FAIL_SYSTEM_ELECTRICAL_PANELS, .action = FAIL_ACTION_FREEZE, .reserved = 0},
-    {.key = FAIL_SYSTEM_ELECTRICAL_AVIONICS, .action = FAIL_ACTION_FREEZE, .reserved = 0},
-    {.key = FAIL_GAUGE_TRANSPONDER, .action = FAIL_ACTION_NONE, .reserved = 0},
-    {.key = FAIL_NONE, .action = FAIL_ACTION_NONE, .reserved = 0},
-};
-
-// A code drum: strip 273 (digits 0..9, 24 pixels each) seen through window 274.
-constexpr ELEMENT_MOVING_IMAGE code_drum(PIXPOINT position, ELEMENT_LIST children,
-                                         MovingCallback digit) {
-    return {
-        .header = {.type = ELEMENT_TYPE_MOVING_IMAGE,
-                   .image_id = 0x111,
-                   .position = position,
-                   .offset = {0, 0},
-                   .next_element = children,
-                   .failure = transponder_failures,
-                   .image_flags = T | E},
-        .source_var_x = {.id = 0},
-        .update_x_cb = nullptr,
-        .min_x = 0,
-        .max_x = 0,
-        .source_var_y = {.id = TOKEN_TRANSPONDER_CODE},
-        .update_y_cb = digit,
-        .min_y = 0,
-        .max_y = 9,
-    };
+// The four code drums: one packed-decimal digit of token 38 each, c3 the leftmost.
+template <int Shift>
+double FSAPI code_digit(ELEMENT_MOVING_IMAGE* element) {
+    return packed_digit(var_int32(element->source_var_y.var_value), Shift);
 }
 
-// The digits form one chain, c0 on top, leftmost digit c3 at the bottom.
-ELEMENT_MOVING_IMAGE digit_c3 = code_drum({62, 31}, nullptr, code_digit_c3);
-ELEMENT_HEADER* const digit_c3_list[] = {&digit_c3.header, nullptr};
-ELEMENT_MOVING_IMAGE digit_c2 = code_drum({170, 31}, digit_c3_list, code_digit_c2);
-ELEMENT_HEADER* const digit_c2_list[] = {&digit_c2.header, nullptr};
-ELEMENT_MOVING_IMAGE digit_c1 = code_drum({274, 31}, digit_c2_list, code_digit_c1);
-ELEMENT_HEADER* const digit_c1_list[] = {&digit_c1.header, nullptr};
-ELEMENT_MOVING_IMAGE digit_c0 = code_drum({376, 31}, digit_c1_list, code_digit_c0);
-
-ELEMENT_ICON lamp = {
-    .header = {.type = ELEMENT_TYPE_ICON,
-               .image_id = 0x113,
-               .position = {501, 19},
-               .offset = {0, 0},
-               .next_element = nullptr,
-               .failure = transponder_failures,
-               .image_flags = T | E | B},
-    .source_var = {.id = 0},
-    .update_cb = reply_lamp_icon,
-    .switch_type = ICON_SWITCH_TYPE_SET_CUR_ICON,
-    .num_icons = 1,
-    .scale = 0,
-    .offset = 0,
-};
-
-// Images 277..281: the knob pointing at OFF, SBY, ON, ALT, TEST.
-ELEMENT_ICON mode_knob = {
-    .header = {.type = ELEMENT_TYPE_ICON,
-               .image_id = 0x115,
-               .position = {456, 52},
-               .offset = {0, 0},
-               .next_element = nullptr,
-               .failure = nullptr,
-               .image_flags = T | E},
-    .source_var = {.id = 0},
-    .update_cb = mode_knob_icon,
-    .switch_type = ICON_SWITCH_TYPE_SET_CUR_ICON,
-    .num_icons = 5,
-    .scale = 0,
-    .offset = 0,
-};
-
-ELEMENT_HEADER* const face_children[] = {&digit_c0.header, &lamp.header, &mode_knob.header,
-                                         nullptr};
-
-ELEMENT_STATIC_IMAGE face = {
-    .header = {.type = ELEMENT_TYPE_STATIC_IMAGE,
-               .image_id = 0x110,
-               .position = {0, 0},
-               .offset = {0, 0},
-               .next_element = face_children,
-               .failure = nullptr,
-               .image_flags = T | E},
-};
-
-ELEMENT_HEADER* const elements[] = {&face.header, nullptr};
-
-constexpr std::uint32_t CLICK = MOUSE_LEFTSINGLE;
-constexpr std::uint32_t CLICK_REPEAT = MOUSE_LEFTSINGLE | MOUSE_DOWN_REPEAT;
-
-constexpr MOUSERECT mouse[] = {
-    mouse_group(0, 0, 0, 0, 0xA70A),
-    mouse_area(456, 42, 40, 100, CURSOR_DOWNARROW, CLICK, mode_down),
-    mouse_area(500, 42, 40, 100, CURSOR_UPARROW, CLICK, mode_up),
-    mouse_key_area(62, 60, 46, 46, CURSOR_UPARROW, CLICK_REPEAT, 0x10073),   // digit c3
-    mouse_key_area(170, 60, 46, 46, CURSOR_UPARROW, CLICK_REPEAT, 0x10074),  // digit c2
-    mouse_key_area(274, 60, 46, 46, CURSOR_UPARROW, CLICK_REPEAT, 0x10075),  // digit c1
-    mouse_key_area(376, 60, 46, 46, CURSOR_UPARROW, CLICK_REPEAT, 0x10076),  // digit c0
-    mouse_end_group(),
-    mouse_end_of_list(),
-};
-
-// Every area lies on the 600 x 147 face.
-constexpr bool areas_on_face() {
-    for (const MOUSERECT& r : mouse)
-        if (r.rect_type == MOUSE_RECT_CHILD &&
-            (r.x < 0 || r.y < 0 || r.x + r.w > 600 || r.y + r.h > 147))
-            return false;
-    return true;
-}
-static_assert(areas_on_face());
-
-std::int32_t code_word(const ELEMENT_MOVING_IMAGE* element) {
-    return var_int32(element->source_var_y.var_value);
-}
-
-}  // namespace
-
-double FSAPI code_digit_c3(ELEMENT_MOVING_IMAGE* element) {
-    return packed_digit(code_word(element), DIGIT_3);
-}
-double FSAPI code_digit_c2(ELEMENT_MOVING_IMAGE* element) {
-    return packed_digit(code_word(element), DIGIT_2);
-}
-double FSAPI code_digit_c1(ELEMENT_MOVING_IMAGE* element) {
-    return packed_digit(code_word(element), DIGIT_1);
-}
-double FSAPI code_digit_c0(ELEMENT_MOVING_IMAGE* element) {
-    return packed_digit(code_word(element), DIGIT_0);
-}
-
+// The mode knob's image (0 OFF .. 4 TEST); ends TEST 24 ticks after it was first seen.
 double FSAPI mode_knob_icon(ELEMENT_ICON*) {
     if (transponder_mode < MODE_TEST) return transponder_mode;
     const double t = read_tick();
@@ -182,6 +56,7 @@ double FSAPI mode_knob_icon(ELEMENT_ICON*) {
     return transponder_mode;
 }
 
+// The reply lamp: dark in OFF and SBY, blinking in ON and ALT, lit in TEST (0 lit, -1 dark).
 double FSAPI reply_lamp_icon(ELEMENT_ICON*) {
     if (transponder_mode == MODE_TEST) {
         reply_lamp = LAMP_LIT;
@@ -199,6 +74,7 @@ double FSAPI reply_lamp_icon(ELEMENT_ICON*) {
     return reply_lamp;
 }
 
+// The two halves of the mode knob: one mode down or up, no wrap. Return 0.
 BOOL FSAPI mode_down(PIXPOINT*, std::uint32_t) {
     if (transponder_mode > MODE_OFF) --transponder_mode;
     return 0;
@@ -209,4 +85,43 @@ BOOL FSAPI mode_up(PIXPOINT*, std::uint32_t) {
     return 0;
 }
 
-GAUGEHDR gauge_radio_trans = gauge_header("RadioTrans", elements, 400, mouse);
+const FAILURE_RECORD* const transponder_list =
+    failures<ELECTRICAL_PANELS / FREEZE, ELECTRICAL_AVIONICS / FREEZE, GAUGE_TRANSPONDER / NONE>;
+
+// The four digits form one chain, c0 on top of the face; the lamp and the knob are further
+// children of the face. Strip 273 holds the digits 0..9, 24 pixels each, seen through window 274;
+// the knob's images 277..281 point at OFF, SBY, ON, ALT, TEST.
+extern ELEMENT_MOVING_IMAGE digit_c0, digit_c1, digit_c2, digit_c3;
+extern ELEMENT_ICON lamp, mode_knob;
+
+// clang-format off
+ELEMENT_STATIC_IMAGE face = static_image({272, {0, 0}, T | E, none},
+    elements<digit_c0, lamp, mode_knob>);
+ELEMENT_MOVING_IMAGE digit_c0 = moving_image({273, {376, 31}, T | E, transponder_list,
+    0, TOKEN_TRANSPONDER_CODE, nullptr, code_digit<DIGIT_0>, {0, 0}, {0, 9}}, elements<digit_c1>);
+ELEMENT_MOVING_IMAGE digit_c1 = moving_image({273, {274, 31}, T | E, transponder_list,
+    0, TOKEN_TRANSPONDER_CODE, nullptr, code_digit<DIGIT_1>, {0, 0}, {0, 9}}, elements<digit_c2>);
+ELEMENT_MOVING_IMAGE digit_c2 = moving_image({273, {170, 31}, T | E, transponder_list,
+    0, TOKEN_TRANSPONDER_CODE, nullptr, code_digit<DIGIT_2>, {0, 0}, {0, 9}}, elements<digit_c3>);
+ELEMENT_MOVING_IMAGE digit_c3 = moving_image({273, {62, 31}, T | E, transponder_list,
+    0, TOKEN_TRANSPONDER_CODE, nullptr, code_digit<DIGIT_3>, {0, 0}, {0, 9}});
+ELEMENT_ICON lamp = icon({275, {501, 19}, T | E | B, transponder_list, 0, reply_lamp_icon, 1});
+ELEMENT_ICON mode_knob = icon({277, {456, 52}, T | E, none, 0, mode_knob_icon, 5});
+
+constexpr MOUSERECT mouse[] = {
+    mouse_group(0, 0, 0, 0, 0xA70A),
+        mouse_area(456, 42, 40, 100, DOWN, LEFT_CLICK, mode_down),
+        mouse_area(500, 42, 40, 100, UP, LEFT_CLICK, mode_up),
+        mouse_key_area(62, 60, 46, 46, UP, LEFT_CLICK_REPEAT, 0x10073),   // digit c3
+        mouse_key_area(170, 60, 46, 46, UP, LEFT_CLICK_REPEAT, 0x10074),  // digit c2
+        mouse_key_area(274, 60, 46, 46, UP, LEFT_CLICK_REPEAT, 0x10075),  // digit c1
+        mouse_key_area(376, 60, 46, 46, UP, LEFT_CLICK_REPEAT, 0x10076),  // digit c0
+    mouse_end_group(),
+    mouse_end_of_list(),
+};
+// clang-format on
+static_assert(mouse_areas_inside(mouse, 600, 147));
+
+}  // namespace
+
+GAUGEHDR gauge_radio_trans = gauge_header("RadioTrans", elements<face>, 400, mouse);
