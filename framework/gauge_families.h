@@ -28,13 +28,14 @@ struct PlainSwitch {
     std::uint32_t help_id;
 };
 
+// clang-format off
 template <const PlainSwitch& S>
-inline ELEMENT_ICON plain_switch_icon = icon(
-    {.image = S.images, .flags = gauge_table::T | gauge_table::E, .var = S.token, .images = 2});
-
+inline ELEMENT_ICON plain_switch_icon =
+    icon({S.images, {0, 0}, gauge_table::T | gauge_table::E, gauge_table::none, S.token, nullptr, 2});
 template <const PlainSwitch& S>
-inline ELEMENT_STATIC_IMAGE plain_switch_frame = static_image(
-    {.image = S.frame, .flags = gauge_table::T, .next = elements<plain_switch_icon<S>>});
+inline ELEMENT_STATIC_IMAGE plain_switch_frame =
+    static_image({S.frame, {0, 0}, gauge_table::T, gauge_table::none}, elements<plain_switch_icon<S>>);
+// clang-format on
 
 template <const PlainSwitch& S>
 inline constexpr MOUSERECT plain_switch_mouse[] = {
