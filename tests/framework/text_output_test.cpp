@@ -87,7 +87,17 @@ TEST(WriteText, MarksTheWholeFieldWhenTheTextDoesNotFit) {
     EXPECT_TRUE(field.guards_intact() && radio.guards_intact() && huge.guards_intact());
 }
 
-TEST(WriteText, IgnoresAMissingBuffer) {
+TEST(WriteText, ZeroWidthFieldsAndMissingBuffersTakeNothing) {
+    // A field of no characters holds only its terminating zero: every text overflows it.
+    Field empty(0);
+    write_text(empty.buffer(), empty.chars, "%s", "");
+    EXPECT_EQ(empty.text(), "");
+    write_text(empty.buffer(), empty.chars, "%d", 7);
+    EXPECT_EQ(empty.text(), "");
+    write_int_text(empty.buffer(), empty.chars, "%d", 7);
+    EXPECT_EQ(empty.text(), "");
+    EXPECT_TRUE(empty.guards_intact());
+    // Without a buffer the helpers write nothing (the sanitized run reports any access).
     write_text(nullptr, 5, "%d", 1);
     write_int_text(nullptr, 5, "%d", 1);
 }
