@@ -225,6 +225,14 @@ struct SpriteRow {
     TextureScale texture_scale;
 };
 
+// A shared row with a variant's differences applied, for the modules that carry a gauge with
+// small changes: changed(vsi_rows::pointer, [](NeedleRow& r) { r.pivot = {62, 10}; }).
+template <class Row, class Change>
+constexpr Row changed(Row row, Change change) {
+    change(row);
+    return row;
+}
+
 constexpr ELEMENT_HEADER element_header(ELEMENT_TYPE type, std::int32_t image, PIXPOINT position,
                                         PIXPOINT pivot, std::uint32_t flags,
                                         const FAILURE_RECORD* failures, ELEMENT_LIST next,
