@@ -47,229 +47,138 @@ std::map<int, double> card_settings(ELEMENT_SPRITE& card) {
     return turning;
 }
 
+// Where the card shows: its centre and the window in the gauge, the direction from the centre to
+// the window and the gauge radii of the window's near and far edges.
 struct CardGeometry {
-    art::Point centre;     // the card's centre in the gauge
-    art::Box window;       // the window in the gauge
-    double direction = 0;  // from the card's centre to the window, degrees clockwise
-    double r_near = 0;     // gauge radii of the window's near and far edges
-    double r_far = 0;
+    art::Point centre;
+    art::Box window;
+    double direction = 0;
+    double r_near = 0, r_far = 0;
 };
 
-CardGeometry card_geometry(const art::ModuleArt& artwork, const ELEMENT_SPRITE& card) {
-    CardGeometry g;
-    g.centre = art::pivot_of(card.header);
-    const auto& window = artwork.bitmap(CARD_WINDOW);
-    g.window = {static_cast<double>(card.header.position.x),
-                static_cast<double>(card.header.position.y), static_cast<double>(window.width),
-                static_cast<double>(window.height)};
+CardGeometry card_geometry(const art::ModuleArt& a, const ELEMENT_SPRITE& card) {
+    CardGeometry g{.centre = art::pivot_of(card.header), .window = a.placed(card.header, true)};
     const art::Point middle = g.window.centre();
     const double dx = middle.x - g.centre.x, dy = middle.y - g.centre.y;
     g.direction = std::atan2(dy, dx) * 180.0 / 3.14159265358979323846;
-    const double distance = std::hypot(dx, dy);
-    g.r_near = distance - g.window.w / 2;
-    g.r_far = distance + g.window.w / 2;
+    g.r_near = std::hypot(dx, dy) - g.window.w / 2;
+    g.r_far = std::hypot(dx, dy) + g.window.w / 2;
     return g;
 }
 
-// A small picture of a pointer, for the legends.
-void legend_pointer(cairo_t* cr, art::Point root, double length, double width) {
-    art::pointer_shape(cr, root, length, width, 0, width);
-}
-
-void draw_face(art::ModuleArt& artwork, const ELEMENT_NEEDLE& hundreds, const CardGeometry& card) {
-    art::Canvas canvas = artwork.canvas(FACE);
-    cairo_t* cr = canvas.cr();
+void face(art::Canvas& c, const ELEMENT_NEEDLE& hundreds, const CardGeometry& card,
+          const art::Box& knob) {
+    cairo_t* cr = c.cr();
+    art::Scale scale = art::table_scale(hundreds);
+    scale.from = 0, scale.to = 980, scale.step = 20;
+    scale.long_every = scale.numeral_every = 100;
+    scale.numeral = [](double feet) { return std::to_string(std::lround(feet / 100)); };
+    scale.numeral_size = 24;
+    art::dial_face(c, hundreds, scale, 3);
     const art::Point centre = art::position_of(hundreds.header);
-    const double r_outer = std::fmin(std::fmin(centre.x, canvas.width() - 1 - centre.x),
-                                     std::fmin(centre.y, canvas.height() - 1 - centre.y));
-    const double r_face = r_outer - 8;
-    art::round_dial(cr, centre, r_outer, r_face);
 
     // The cut-out behind the pressure window: a dark recess in a metal frame, which shows round
     // the window's opening.
-    const art::Box& w = card.window;
-    art::set_colour(cr, 78, 78, 80);
-    cairo_rectangle(cr, w.x - 1, w.y - 1, w.w + 2, w.h + 2);
-    cairo_fill(cr);
-    art::set_colour(cr, 6, 6, 6);
-    cairo_rectangle(cr, w.x + 2, w.y + 2, w.w - 4, w.h - 4);
-    cairo_fill(cr);
+    art::solid_rect(cr, card.window.inset(-1), {78, 78, 80});
+    art::solid_rect(cr, card.window.inset(2), {6, 6, 6});
+    art::label(cr, "IN HG", {card.window.x - 16, card.window.centre().y}, 8);
 
-    // One mark every 20 ft of the hundreds pointer, long at every 100, numbered 0 to 9.
-    const double r_ticks = r_face - 3;
-    art::set_colour(cr, art::kMarkWhite);
-    for (int feet = 0; feet < 1000; feet += 20) {
-        const double angle = art::needle_angle(hundreds, feet);
-        const bool major = feet % 100 == 0;
-        art::radial_tick(cr, centre, angle, major ? r_ticks - 15 : r_ticks - 8, r_ticks,
-                         major ? 3.5 : 1.8);
-        if (major) {
-            const art::Point at = art::polar(centre, r_ticks - 30, angle);
-            art::centred_text(cr, at.x, at.y, 24, std::to_string(feet / 100), true);
-        }
-    }
-
-    art::centred_text(cr, centre.x, centre.y - 84, 13, "ALT", true);
-    // The legends, each beside a small picture of its pointer.
-    const char* const legends[] = {"100 FEET", "1000 FEET", "10000 FEET"};
-    const double lengths[] = {26, 20, 14};
-    const double widths[] = {3, 6, 11};
+    // ALT, and the legends each beside a small picture of its pointer.
+    art::label(cr, "ALT", {centre.x, centre.y - 84}, 13);
+    const struct {
+        const char* text;
+        double length, width;
+    } legends[] = {{"100 FEET", 26, 3}, {"1000 FEET", 20, 6}, {"10000 FEET", 14, 11}};
     for (int i = 0; i < 3; ++i) {
         const double y = centre.y + 34 + 16 * i;
-        art::set_colour(cr, art::kMarkWhite);
-        legend_pointer(cr, {centre.x - 58, y}, lengths[i], widths[i]);
-        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-        cairo_set_font_size(cr, 11);
-        cairo_text_extents_t ext;
-        cairo_text_extents(cr, legends[i], &ext);
-        cairo_move_to(cr, centre.x - 26, y - ext.height / 2 - ext.y_bearing);
-        cairo_show_text(cr, legends[i]);
+        art::blade_path(cr, {centre.x - 58, y}, legends[i].length, legends[i].width, 0,
+                        art::Blade::Tapered);
+        art::set_colour(cr, art::kWhite);
+        cairo_fill(cr);
+        art::label(cr, legends[i].text, {centre.x - 26, y}, 11, {.align = art::Align::Left});
     }
-    // Beside the window: the unit of the card.
-    art::centred_text(cr, w.x - 16, w.centre().y, 8, "IN HG", true);
 
     // The pressure-setting knob where its click areas are: left half down, right half up.
-    const art::Box knob = art::mouse_group_box(artwork.gauge(GAUGE), KNOB_HELP_ID);
     const art::Point k = knob.centre();
-    const double r_knob = std::fmin(knob.w, knob.h) / 2 - 3;
-    art::ribbed_knob(cr, k, r_knob);
-    art::set_colour(cr, art::kMarkWhite);
-    art::centred_text(cr, k.x, k.y - r_knob * 0.38, 8, "BARO", true);
-    art::centred_text(cr, k.x - r_knob * 0.38, k.y + r_knob * 0.22, 15, "\u2212", true);
-    art::centred_text(cr, k.x + r_knob * 0.38, k.y + r_knob * 0.22, 15, "+", true);
-    art::set_colour(cr, 150, 150, 150);
-    cairo_set_line_width(cr, 1);
-    cairo_move_to(cr, k.x, k.y - r_knob * 0.1);
-    cairo_line_to(cr, k.x, k.y + r_knob * 0.6);
-    cairo_stroke(cr);
-
-    art::snap_dark_pixels(canvas, 4, 0);
-    artwork.save(FACE, canvas);
+    const double r = std::fmin(knob.w, knob.h) / 2 - 3;
+    art::knob(cr, k, r);
+    art::labels(cr, k,
+                {{"BARO", 0, -r * 0.38, 8},
+                 {"\u2212", -r * 0.38, r * 0.22, 15},
+                 {"+", r * 0.38, r * 0.22, 15}});
+    art::radial_tick(cr, k, art::kDown, -r * 0.1, r * 0.6, 1, {150, 150, 150});
 }
 
-// A pointer bitmap: white, outlined in dark paint so the pointers stay apart where they cross.
-void draw_pointer(art::ModuleArt& artwork, const ELEMENT_NEEDLE& needle, double root_width,
-                  double tail_fraction, bool wedge, bool with_hub) {
-    const int id = needle.header.image_id;
-    art::Canvas canvas = artwork.canvas(id);
-    cairo_t* cr = canvas.cr();
-    const art::Point pivot = art::pivot_of(needle.header);
-    const double length = canvas.width() - 1.5 - pivot.x;
-    const double half_height = std::fmin(pivot.y, canvas.height() - 1 - pivot.y);
-
-    cairo_new_path(cr);
-    if (wedge) {
-        // Short and wide: a broad blade widest at half its length.
-        const double half = std::fmin(root_width / 2, half_height - 1);
-        cairo_move_to(cr, pivot.x - pivot.x * tail_fraction, pivot.y - half * 0.35);
-        cairo_line_to(cr, pivot.x + length * 0.45, pivot.y - half);
-        cairo_line_to(cr, pivot.x + length, pivot.y);
-        cairo_line_to(cr, pivot.x + length * 0.45, pivot.y + half);
-        cairo_line_to(cr, pivot.x - pivot.x * tail_fraction, pivot.y + half * 0.35);
-        cairo_close_path(cr);
-    } else {
-        const double tail = pivot.x * tail_fraction;
-        cairo_move_to(cr, pivot.x - tail, pivot.y - root_width * 0.35);
-        cairo_line_to(cr, pivot.x, pivot.y - root_width / 2);
-        cairo_line_to(cr, pivot.x + length * 0.86, pivot.y - root_width * 0.38);
-        cairo_line_to(cr, pivot.x + length, pivot.y);
-        cairo_line_to(cr, pivot.x + length * 0.86, pivot.y + root_width * 0.38);
-        cairo_line_to(cr, pivot.x, pivot.y + root_width / 2);
-        cairo_line_to(cr, pivot.x - tail, pivot.y + root_width * 0.35);
-        cairo_close_path(cr);
-    }
-    art::set_colour(cr, art::kMarkWhite);
-    cairo_fill_preserve(cr);
-    art::set_colour(cr, 40, 40, 40);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-    if (with_hub) art::hub(cr, pivot, half_height);
-
-    art::snap_dark_pixels(canvas, 4, 0);
-    artwork.save(id, canvas);
-}
-
-void draw_card(art::ModuleArt& artwork, ELEMENT_SPRITE& card, const CardGeometry& g) {
-    art::Canvas canvas = artwork.canvas(CARD);
-    cairo_t* cr = canvas.cr();
-    const art::Point tc{canvas.width() / 2.0, canvas.height() / 2.0};
+void card_face(art::Canvas& c, ELEMENT_SPRITE& card, const CardGeometry& g) {
+    const art::Point tc = c.centre();
     const double scale = card.texture_scale_x;  // texture pixels per gauge pixel
     const double r_card = std::fmin(tc.x, tc.y) - 0.5;
-
-    // Dark card; black would be see-through.
-    art::set_colour(cr, 24, 24, 24);
-    art::fill_circle(cr, tc, r_card);
+    art::fill_circle(c.cr(), tc, r_card, {24, 24, 24});  // dark: black would be see-through
 
     // In texture pixels: marks along the window's far edge, numbers between them and the near
-    // edge.
+    // edge. A setting's mark lies `rotation` clockwise from the window, so it comes to the window
+    // when the card turns by `rotation` counterclockwise.
+    const std::map<int, double> settings = card_settings(card);
     const double r_far = std::fmin(g.r_far * scale, r_card) - 3;
-    const double r_near = g.r_near * scale + 2;
-    const double r_mark = r_far - 8;
-    const double r_text = (r_near + r_mark) / 2;
-    const double text_size = 10;
-    for (const auto& [hundredths, rotation] : card_settings(card)) {
-        if (hundredths % 2 != 0) continue;
-        const bool tenth = hundredths % 10 == 0;
-        // A mark at `rotation` clockwise from the window comes to the window when the card turns
-        // by `rotation` counterclockwise.
-        cairo_save(cr);
-        cairo_translate(cr, tc.x, tc.y);
-        cairo_rotate(cr, rotation * 3.14159265358979323846 / 180.0);
-        art::set_colour(cr, art::kMarkWhite);
-        art::radial_tick(cr, {0, 0}, g.direction, tenth ? r_mark : r_far - 5, r_far,
-                         tenth ? 2.2 : 1.4);
-        if (tenth) {
-            const std::string text =
-                std::to_string(hundredths / 100) + "." + std::to_string(hundredths / 10 % 10);
-            const art::Point at = art::polar({0, 0}, r_text, g.direction);
-            art::centred_text(cr, at.x, at.y, text_size, text, true);
-        }
-        cairo_restore(cr);
-    }
-
-    art::snap_dark_pixels(canvas, 4, 0);
-    artwork.save(CARD, canvas);
+    const double r_text = (g.r_near * scale + 2 + r_far - 8) / 2;
+    art::scale_marks(c.cr(), tc,
+                     {.angle =
+                          [&](double hundredths) {
+                              const auto it =
+                                  settings.find(static_cast<int>(std::lround(hundredths)));
+                              return it == settings.end() ? NAN : g.direction + it->second;
+                          },
+                      .from = 2000,
+                      .to = 4000,
+                      .step = 2,
+                      .long_every = 10,
+                      .numeral_every = 10,
+                      .numeral =
+                          [](double v) {
+                              const long hundredths = std::lround(v);
+                              return std::to_string(hundredths / 100) + "." +
+                                     std::to_string(hundredths / 10 % 10);
+                          },
+                      .outer = r_far,
+                      .short_length = 5,
+                      .long_length = 8,
+                      .short_width = 1.4,
+                      .long_width = 2.2,
+                      .numeral_size = 10,
+                      .numeral_inset = r_far - r_text,
+                      .upright_at = g.direction});
 }
 
-void draw_card_window(art::ModuleArt& artwork, const CardGeometry& g) {
-    art::Canvas canvas = artwork.canvas(CARD_WINDOW);
-    cairo_t* cr = canvas.cr();
-    const double w = canvas.width(), h = canvas.height();
-
-    // The opening in the key colour, without anti-aliasing so only the opening is RGB(1, 1, 1);
-    // round it the face's frame shows.
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    art::set_colour(cr, art::kOpening);
-    cairo_rectangle(cr, 2, 2, w - 4, h - 4);
-    cairo_fill(cr);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
-
-    // The index: a white triangle over the marks on the row of the card's centre, pointing in
-    // (sharp-edged, so no blend with the opening or the outside takes a key colour).
-    const double row = g.centre.y - g.window.y;
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    art::set_colour(cr, art::kMarkWhite);
-    cairo_move_to(cr, w, row - 4.5);
-    cairo_line_to(cr, w - 8, row + 0.5);
-    cairo_line_to(cr, w, row + 5.5);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-
-    artwork.save(CARD_WINDOW, canvas);
+// The window: the opening inside a two-pixel rim, the index on the row of the card's centre
+// pointing in (sharp-edged, so no blend with the opening or the outside takes a key colour).
+void card_window(art::Canvas& c, const CardGeometry& g) {
+    art::solid_rect(c.cr(), c.box().inset(2), art::kOpening);
+    cairo_set_antialias(c.cr(), CAIRO_ANTIALIAS_NONE);
+    art::arrowhead(c.cr(), {c.width() - 8.0, g.centre.y - g.window.y + 0.5}, art::kLeft, 8, 10,
+                   art::kWhite);
 }
 
-void draw_altimeter(art::ModuleArt& artwork) {
-    auto& card = artwork.element_as<ELEMENT_SPRITE>(GAUGE, CARD);
-    const auto& hundreds = artwork.element_as<ELEMENT_NEEDLE>(GAUGE, HUNDREDS);
-    const CardGeometry geometry = card_geometry(artwork, card);
-    draw_face(artwork, hundreds, geometry);
-    draw_card(artwork, card, geometry);
-    draw_card_window(artwork, geometry);
-    draw_pointer(artwork, hundreds, 5, 0.6, false, true);
-    draw_pointer(artwork, artwork.element_as<ELEMENT_NEEDLE>(GAUGE, THOUSANDS), 11, 0.6, false,
-                 false);
-    draw_pointer(artwork, artwork.element_as<ELEMENT_NEEDLE>(GAUGE, TEN_THOUSANDS), 26, 0.7, true,
-                 false);
+void draw_altimeter(art::ModuleArt& a) {
+    auto& card = a.element<ELEMENT_SPRITE>(GAUGE, CARD);
+    const auto& hundreds = a.element<ELEMENT_NEEDLE>(GAUGE, HUNDREDS);
+    const CardGeometry g = card_geometry(a, card);
+    const art::Box knob = a.mouse_group(GAUGE, KNOB_HELP_ID);
+    a.draw(FACE, [&](art::Canvas& c) { face(c, hundreds, g, knob); });
+    a.draw(CARD, [&](art::Canvas& c) { card_face(c, card, g); });
+    a.draw(
+        CARD_WINDOW, [&](art::Canvas& c) { card_window(c, g); }, art::Fringe::Opening);
+    const struct {
+        int id;
+        art::Pointer look;
+    } pointers[] = {
+        {HUNDREDS, {.width = 5, .hub = true}},
+        {THOUSANDS, {.width = 11}},
+        {TEN_THOUSANDS, {.width = 26, .tail = 0.7, .blade = art::Blade::Wedge}},
+    };
+    for (const auto& p : pointers)
+        a.draw(p.id, [&](art::Canvas& c) {
+            art::pointer(c, art::pivot_of(a.element<ELEMENT_NEEDLE>(GAUGE, p.id).header), p.look);
+        });
 }
 
 }  // namespace

@@ -13,110 +13,37 @@
 // Everything is placed from the gauges' own element and mouse records.
 #include <algorithm>
 #include <map>
+#include <numbers>
 #include <stdexcept>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "art.h"
-#include "radio_art.h"
 
 namespace {
 
-using namespace radio_art;
+// A power knob points left when off, up when on.
+const std::vector<art::Position> POWER_POSITIONS = {{art::kLeft, "OFF"}, {art::kUp, "ON"}};
 
-struct Box {
-    double x, y, w, h;
-    double right() const { return x + w; }
-    double bottom() const { return y + h; }
-    double centre_x() const { return x + w / 2; }
-    double centre_y() const { return y + h / 2; }
-};
-
-Box box_of(const art::MouseArea& a) {
-    return {static_cast<double>(a.x), static_cast<double>(a.y), static_cast<double>(a.w),
-            static_cast<double>(a.h)};
-}
-
-Box box_of(const ELEMENT_HEADER& e, const render::BitmapEntry& s) {
-    return {static_cast<double>(e.position.x), static_cast<double>(e.position.y),
-            static_cast<double>(s.width), static_cast<double>(s.height)};
-}
-
-Box unite(const Box& a, const Box& b) {
-    const double x = std::min(a.x, b.x), y = std::min(a.y, b.y);
-    return {x, y, std::max(a.right(), b.right()) - x, std::max(a.bottom(), b.bottom()) - y};
-}
-
-template <class T>
-void sort_by_x(std::vector<T>& v) {
-    std::sort(v.begin(), v.end(), [](const T& a, const T& b) { return a.x < b.x; });
-}
-
-template <class Record>
-void sort_elements_by_x(std::vector<Record*>& v) {
-    std::sort(v.begin(), v.end(), [](const Record* a, const Record* b) {
-        return a->header.position.x < b->header.position.x;
-    });
-}
-
-// The areas of `all` that lie inside `group`, left to right.
-std::vector<art::MouseArea> inside(const std::vector<art::MouseArea>& all,
-                                   const art::MouseArea& group) {
-    std::vector<art::MouseArea> out;
-    for (const art::MouseArea& a : all)
-        if (a.x >= group.x && a.y >= group.y && a.x + a.w <= group.x + group.w &&
-            a.y + a.h <= group.y + group.h)
-            out.push_back(a);
-    sort_by_x(out);
-    return out;
-}
-
-// The click areas calling back on a left or right half (a power knob's off and on halves).
-Box knob_halves(const std::vector<art::MouseArea>& areas) {
-    std::vector<Box> halves;
+// The click areas calling back on a left or right half (a power knob's off and on halves), as
+// one box.
+art::Box knob_halves(const std::vector<art::MouseArea>& areas) {
+    std::vector<art::Box> halves;
     for (const art::MouseArea& a : areas)
         if (a.rect->event_id == 0 && a.rect->mouse_function.callback != nullptr &&
             (a.rect->cursor == CURSOR_DOWNARROW || a.rect->cursor == CURSOR_UPARROW))
-            halves.push_back(box_of(a));
+            halves.push_back(a.box);
     if (halves.size() != 2) throw std::runtime_error("a radio has no two-halved power knob");
-    return unite(halves[0], halves[1]);
+    return art::unite(halves[0], halves[1]);
 }
-
-// The knob index angles: left is off, up is on.
-constexpr double KNOB_OFF = -90;
-constexpr double KNOB_ON = 0;
 
 // A double arrow, right over left: the frequency transfer symbol.
-void transfer_arrows(cairo_t* cr, double cx, double cy, Colour c) {
-    set(cr, c);
-    cairo_set_line_width(cr, 1.6);
+void transfer_arrows(cairo_t* cr, art::Point c, art::Colour colour) {
     for (int dir : {1, -1}) {
-        const double y = cy - dir * 3.5;
-        const double tip = cx + dir * 9;
-        cairo_move_to(cr, cx - dir * 9, y);
-        cairo_line_to(cr, tip - dir * 2, y);
-        cairo_stroke(cr);
-        cairo_move_to(cr, tip, y);
-        cairo_line_to(cr, tip - dir * 4.5, y - 3);
-        cairo_line_to(cr, tip - dir * 4.5, y + 3);
-        cairo_close_path(cr);
-        cairo_fill(cr);
+        const double y = c.y - dir * 3.5, tip = c.x + dir * 9;
+        art::radial_tick(cr, {c.x, y}, dir > 0 ? art::kLeft : art::kRight, -7, 9, 1.6, colour);
+        art::arrowhead(cr, {tip, y}, dir > 0 ? art::kRight : art::kLeft, 4.5, 6, colour);
     }
-}
-
-// A rectangular push key: a dark well and a cap lit from above.
-void push_key(cairo_t* cr, const Box& b, double top_grey, double bottom_grey, double sink) {
-    set(cr, {22, 22, 24});
-    rounded_rect(cr, b.x, b.y, b.w, b.h, 3);
-    cairo_fill(cr);
-    cairo_pattern_t* cap = cairo_pattern_create_linear(0, b.y, 0, b.bottom());
-    cairo_pattern_add_color_stop_rgb(cap, 0, top_grey, top_grey, top_grey + 0.01);
-    cairo_pattern_add_color_stop_rgb(cap, 1, bottom_grey, bottom_grey, bottom_grey + 0.01);
-    cairo_set_source(cr, cap);
-    rounded_rect(cr, b.x + sink, b.y + sink, b.w - 1 - sink, b.h - 1 - sink, 3);
-    cairo_fill(cr);
-    cairo_pattern_destroy(cap);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -127,122 +54,103 @@ constexpr int FACE1 = 0x120;
 constexpr int POWER1 = 0x121;
 constexpr int IDENT1 = 0x124;
 constexpr int TRANSFER = 0x128;
+constexpr double POWER1_RADIUS = 11;
 
-void draw_com1_nav1(art::ModuleArt& art) {
-    // Readouts in list order: COM active, COM standby, NAV active, NAV standby.
-    auto strings = art::elements_showing_as<ELEMENT_STRING>(art, RADIO1, -1);
-    sort_elements_by_x(strings);
-    auto buttons = art::elements_showing_as<ELEMENT_ICON>(art, RADIO1, TRANSFER);
-    sort_elements_by_x(buttons);
-    auto tuning = art::mouse_groups(art, RADIO1);
-    sort_by_x(tuning);
-    if (strings.size() != 4 || buttons.size() != 2 || tuning.size() != 2)
+struct Com1Nav1 {
+    std::vector<ELEMENT_STRING*> readouts;  // COM active, COM standby, NAV active, NAV standby
+    std::vector<ELEMENT_ICON*> transfer;    // COM, NAV
+    std::vector<art::MouseArea> tuning;     // COM, NAV knob groups
+    art::Box power;                         // the power knob's picture in the gauge
+    art::Point power_centre;                // the knob's centre in its picture
+    art::Box ident;                         // the ident knob's picture in the gauge
+};
+
+Com1Nav1 com1_nav1(const art::ModuleArt& a) {
+    Com1Nav1 r{.readouts = a.elements_showing<ELEMENT_STRING>(RADIO1, -1),
+               .transfer = a.elements_showing<ELEMENT_ICON>(RADIO1, TRANSFER),
+               .tuning = a.mouse_groups(RADIO1),
+               .power = a.placed(a.element<ELEMENT_ICON>(RADIO1, POWER1).header),
+               .ident = a.placed(a.element<ELEMENT_ICON>(RADIO1, IDENT1).header)};
+    if (r.readouts.size() != 4 || r.transfer.size() != 2 || r.tuning.size() != 2)
         throw std::runtime_error("RadioCom1Nav1: expected four readouts, two buttons, two knobs");
-    const auto areas = art::mouse_areas(art, RADIO1);
-    const ELEMENT_ICON& power = art.element_as<ELEMENT_ICON>(RADIO1, POWER1);
-    const Box power_icon = box_of(power.header, art.bitmap(POWER1));
-    const Box halves = knob_halves(areas);
-    const double power_r = 11;
-    const double power_x = power_icon.centre_x() - power_icon.x;  // inside the knob picture
-    const double power_y = std::min(halves.centre_y(), power_icon.y + power_r + 3) - power_icon.y;
-    const ELEMENT_ICON& ident = art.element_as<ELEMENT_ICON>(RADIO1, IDENT1);
-    const Box ident_icon = box_of(ident.header, art.bitmap(IDENT1));
-    const double ident_r = ident_icon.w / 2 - 2;
+    // Over the middle of its click halves, but low enough in its picture for the cap to fit.
+    const art::Box halves = knob_halves(a.mouse_areas(RADIO1));
+    r.power_centre = {r.power.w / 2,
+                      std::min(halves.centre().y, r.power.y + POWER1_RADIUS + 3) - r.power.y};
+    return r;
+}
 
-    // Face.
-    {
-        art::Canvas canvas = art.canvas(FACE1);
-        cairo_t* cr = canvas.cr();
-        face_plate(cr, canvas.width(), canvas.height(), 6);
-        const char* pair_names[] = {"COM 1", "NAV 1"};
-        for (int pair = 0; pair < 2; ++pair) {
-            const ELEMENT_STRING& active = *strings[2 * pair];
-            const ELEMENT_STRING& standby = *strings[2 * pair + 1];
-            for (const ELEMENT_STRING* s : {&active, &standby})
-                recess(cr, s->header.position.x - 1, s->header.position.y - 1, s->size.x + 2,
-                       s->size.y + 2);
-            const double top = active.header.position.y;
-            legend(cr, (active.header.position.x + standby.header.position.x + standby.size.x) / 2,
-                   top * 0.3, 10, pair_names[pair]);
-            legend(cr, active.header.position.x + active.size.x / 2.0, top * 0.72, 7.5, "USE");
-            legend(cr, standby.header.position.x + standby.size.x / 2.0, top * 0.72, 7.5, "STBY");
+void face1(art::Canvas& c, const art::ModuleArt& a, const Com1Nav1& r) {
+    cairo_t* cr = c.cr();
+    art::face_plate(c, 6);
+    const char* pair_names[] = {"COM 1", "NAV 1"};
+    for (int pair = 0; pair < 2; ++pair) {
+        const ELEMENT_STRING& active = *r.readouts[2 * pair];
+        const ELEMENT_STRING& standby = *r.readouts[2 * pair + 1];
+        double top = 0;
+        for (const auto* s : {&active, &standby}) {
+            const art::Box box{static_cast<double>(s->header.position.x),
+                               static_cast<double>(s->header.position.y),
+                               static_cast<double>(s->size.x), static_cast<double>(s->size.y)};
+            art::recess(cr, box.inset(-1));
+            art::label(cr, s == &active ? "USE" : "STBY", {box.centre().x, box.y * 0.72}, 7.5);
+            top = box.y;
         }
-        // Wells of the transfer buttons.
-        for (const ELEMENT_ICON* b : buttons) {
-            const Box bb = box_of(b->header, art.bitmap(TRANSFER));
-            set(cr, {22, 22, 24});
-            rounded_rect(cr, bb.x - 1.5, bb.y - 1.5, bb.w + 3, bb.h + 3, 4);
-            cairo_fill(cr);
-        }
-        // Dual tuning knobs: the left half of each area row steps megahertz, the right half the
-        // fraction.
-        for (const art::MouseArea& g : tuning) {
-            const double cx = g.centre_x();
-            const double cy = g.centre_y() + 9;
-            knob(cr, cx, cy, 21, 0, false);
-            knob(cr, cx, cy, 12, 0, false);
-            const double below = std::min(cy + 21 + 8.5, canvas.height() - 5.0);
-            legend(cr, g.x + g.w * 0.2, below, 7, "MHz", false);
-            legend(cr, g.x + g.w * 0.8, below, 7, "kHz", false);
-        }
-        // Power knob legends.
-        const double px = power_icon.x + power_x, py = power_icon.y + power_y;
-        tick(cr, px, py, power_r + 2, power_r + 5, KNOB_OFF);
-        tick(cr, px, py, power_r + 2, power_r + 5, KNOB_ON);
-        legend(cr, px - power_r - 16, py, 7.5, "OFF");
-        legend(cr, px, py - power_r - 9, 7.5, "ON");
-        legend(cr, px - power_r - 16, py + 12, 7, "PWR", false);
-        // NAV1 ident knob legend and positions.
-        const double ix = ident_icon.centre_x(), iy = ident_icon.centre_y();
-        tick(cr, ix, iy, ident_r + 1.5, ident_r + 4, -40, 1.2);
-        tick(cr, ix, iy, ident_r + 1.5, ident_r + 4, 40, 1.2);
-        legend(cr, ix, ident_icon.y - 8, 7, "IDENT");
-        art.save(FACE1, canvas);
+        art::label(cr, pair_names[pair],
+                   {(active.header.position.x + standby.header.position.x + standby.size.x) / 2.0,
+                    top * 0.3},
+                   10);
     }
+    // Wells of the transfer buttons.
+    for (const ELEMENT_ICON* b : r.transfer) {
+        art::rounded_rect(cr, a.placed(b->header).inset(-1.5), 4);
+        art::set_colour(cr, {22, 22, 24});
+        cairo_fill(cr);
+    }
+    // Dual tuning knobs: the left half of each area row steps megahertz, the right half the
+    // fraction.
+    const art::TextStyle unit{.font = art::Font::Sans};
+    for (const art::MouseArea& g : r.tuning) {
+        const art::Point k{g.box.centre().x, g.box.centre().y + 9};
+        art::knob(cr, k, 21);
+        art::knob(cr, k, 12);
+        const double below = std::min(k.y + 29.5, c.height() - 5.0);
+        art::label(cr, "MHz", {g.box.x + g.box.w * 0.2, below}, 7, unit);
+        art::label(cr, "kHz", {g.box.x + g.box.w * 0.8, below}, 7, unit);
+    }
+    // Power knob positions; the ident knob's two positions.
+    const art::Point power{r.power.x + r.power_centre.x, r.power.y + r.power_centre.y};
+    art::selector_positions(cr, power, POWER1_RADIUS, POWER_POSITIONS, 7.5);
+    art::label(cr, "PWR", {power.x - POWER1_RADIUS - 16, power.y + 12}, 7, unit);
+    const double ident_r = r.ident.w / 2 - 2;
+    art::selector_positions(cr, r.ident.centre(), ident_r,
+                            {{art::kUp - 40, ""}, {art::kUp + 40, ""}}, 6, 1.2);
+    art::label(cr, "IDENT", {r.ident.centre().x, r.ident.y - 8}, 7);
+}
 
-    // Transfer button: released, pressed.
-    for (int pressed = 0; pressed < 2; ++pressed) {
-        art::Canvas canvas = art.canvas(TRANSFER + pressed);
-        cairo_t* cr = canvas.cr();
-        const Box b{0, 0, static_cast<double>(canvas.width()),
-                    static_cast<double>(canvas.height())};
-        if (pressed)
-            push_key(cr, b, 0.20, 0.12, 1.5);
-        else
-            push_key(cr, b, 0.46, 0.20, 0.5);
-        if (!pressed) {
-            set(cr, {130, 130, 136});
-            cairo_set_line_width(cr, 1);
-            cairo_move_to(cr, 3.5, 1.5);
-            cairo_line_to(cr, b.w - 4.5, 1.5);
-            cairo_stroke(cr);
-        }
-        const double sink = pressed ? 1 : 0;
-        transfer_arrows(cr, b.w / 2 + sink, b.h / 2 + sink - 0.5,
-                        pressed ? Colour{200, 200, 200} : LEGEND);
-        art.save(TRANSFER + pressed, canvas);
+void draw_com1_nav1(art::ModuleArt& a) {
+    const Com1Nav1 r = com1_nav1(a);
+    a.draw(FACE1, [&](art::Canvas& c) { face1(c, a, r); });
+    for (const bool pressed : {false, true}) {
+        a.draw(TRANSFER + pressed, [&](art::Canvas& c) {
+            art::push_button(c.cr(), c.box(), pressed);
+            const double sink = pressed ? 1 : 0;
+            transfer_arrows(c.cr(), {c.width() / 2.0 + sink, c.height() / 2.0 + sink - 0.5},
+                            pressed ? art::Colour{200, 200, 200} : art::kWhite);
+        });
     }
-
-    // Power knob: off, on.
-    for (int on = 0; on < 2; ++on) {
-        art::Canvas canvas = art.canvas(POWER1 + on);
-        knob(canvas.cr(), power_x, power_y, power_r, on ? KNOB_ON : KNOB_OFF);
-        art.save(POWER1 + on, canvas);
-    }
-
-    // NAV1 ident knob: ident audio off, on (pulled out: the knob shows its chrome collar).
-    for (int on = 0; on < 2; ++on) {
-        art::Canvas canvas = art.canvas(IDENT1 + on);
-        cairo_t* cr = canvas.cr();
-        const double c = canvas.width() / 2.0;
-        if (on) {
-            set(cr, {170, 172, 176});
-            cairo_arc(cr, c, c, ident_r + 1, 0, 6.2832);
-            cairo_fill(cr);
-        }
-        knob(cr, c, c, on ? ident_r - 0.5 : ident_r, on ? 40 : -40);
-        art.save(IDENT1 + on, canvas);
-    }
+    for (const bool on : {false, true})
+        a.draw(POWER1 + on, [&](art::Canvas& c) {
+            art::knob(c.cr(), r.power_centre, POWER1_RADIUS, POWER_POSITIONS[on].angle);
+        });
+    // The ident knob pushed in (audio off) and pulled out, showing its chrome collar.
+    const double ident_r = r.ident.w / 2 - 2;
+    for (const bool on : {false, true})
+        a.draw(IDENT1 + on, [&](art::Canvas& c) {
+            if (on) art::fill_circle(c.cr(), c.centre(), ident_r + 1, {170, 172, 176});
+            art::knob(c.cr(), c.centre(), on ? ident_r - 0.5 : ident_r,
+                      on ? art::kUp + 40 : art::kUp - 40);
+        });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -255,162 +163,146 @@ constexpr int CHANNEL = 0x12D;
 constexpr int DIGIT_DRUM = 0x131;
 constexpr int PAIR_DRUM = 0x136;
 
-// One frequency readout: its drums left to right (the pair drum first) and its channel indicator.
+// One frequency readout: its drums left to right (the pair drum first), the box of their windows
+// and that box with the channel indicator.
 struct Readout {
     std::vector<ELEMENT_MOVING_IMAGE*> drums;
-    Box drums_box;
-    Box window;  // drums and indicator
-    double x;
+    art::Box drums_box;
+    art::Box window;
 };
 
-std::vector<Readout> readouts(const art::ModuleArt& art) {
+struct Com2Nav2 {
+    std::vector<Readout> readouts;       // COM, NAV
+    std::vector<art::MouseArea> areas;   // every click area
+    std::vector<art::MouseArea> tuning;  // COM, NAV knob groups
+    std::vector<art::MouseArea> memory;  // the memory key columns
+    std::vector<ELEMENT_ICON*> knobs;    // power (no variable) and NAV2 volume
+    art::Box halves;                     // the power knob's click halves
+};
+
+Com2Nav2 com2_nav2(const art::ModuleArt& a) {
+    Com2Nav2 r{.areas = a.mouse_areas(RADIO2),
+               .tuning = a.mouse_groups(RADIO2),
+               .knobs = a.elements_showing<ELEMENT_ICON>(RADIO2, KNOB2)};
     std::map<std::uint32_t, Readout> by_token;
     for (int strip : {PAIR_DRUM, DIGIT_DRUM})
-        for (auto* d : art::elements_showing_as<ELEMENT_MOVING_IMAGE>(art, RADIO2, strip)) {
-            Readout& r = by_token[d->source_var_y.id];
-            const Box b = box_of(d->header, art.bitmap(strip + 1));
-            r.drums_box = r.drums.empty() ? b : unite(r.drums_box, b);
-            r.drums.push_back(d);
+        for (auto* d : a.elements_showing<ELEMENT_MOVING_IMAGE>(RADIO2, strip)) {
+            Readout& readout = by_token[d->source_var_y.id];
+            const art::Box b = a.placed(d->header, true);
+            readout.drums_box = readout.drums.empty() ? b : art::unite(readout.drums_box, b);
+            readout.drums.push_back(d);
         }
-    std::vector<Readout> out;
-    for (auto& [token, r] : by_token) {
-        sort_elements_by_x(r.drums);
-        r.x = r.drums_box.x;
-        out.push_back(r);
+    const auto indicators = a.elements_showing<ELEMENT_ICON>(RADIO2, CHANNEL);
+    for (auto& [token, readout] : by_token) {
+        std::stable_sort(readout.drums.begin(), readout.drums.end(), [](auto* x, auto* y) {
+            return x->header.position.x < y->header.position.x;
+        });
+        r.readouts.push_back(readout);
     }
-    sort_by_x(out);
-    auto indicators = art::elements_showing_as<ELEMENT_ICON>(art, RADIO2, CHANNEL);
-    sort_elements_by_x(indicators);
-    if (out.size() != 2 || indicators.size() != 2)
-        throw std::runtime_error("RadioCom2Nav2: expected two drum readouts and two indicators");
+    std::sort(r.readouts.begin(), r.readouts.end(),
+              [](const Readout& x, const Readout& y) { return x.drums_box.x < y.drums_box.x; });
+    for (const art::MouseArea& area : r.areas)
+        if (area.rect->event_id == 0 && area.rect->cursor == CURSOR_HAND) r.memory.push_back(area);
+    if (r.readouts.size() != 2 || indicators.size() != 2 || r.tuning.size() != 2 ||
+        r.memory.size() != 2 || r.knobs.size() != 2)
+        throw std::runtime_error(
+            "RadioCom2Nav2: expected two drum readouts, two indicators, two tuning knobs, two key "
+            "columns and two knobs");
     for (int i = 0; i < 2; ++i)
-        out[i].window = unite(out[i].drums_box, box_of(indicators[i]->header, art.bitmap(CHANNEL)));
-    return out;
+        r.readouts[i].window = art::unite(r.readouts[i].drums_box, a.placed(indicators[i]->header));
+    r.halves = knob_halves(r.areas);
+    return r;
 }
 
-void drum_strips(art::ModuleArt& art) {
+void face2(art::Canvas& c, const art::ModuleArt& a, const Com2Nav2& r) {
+    cairo_t* cr = c.cr();
+    art::face_plate(c, 12);
+    const char* names[] = {"COM 2", "NAV 2"};
+    double lowest = 0;
+    for (int i = 0; i < 2; ++i) {
+        const Readout& readout = r.readouts[i];
+        art::recess(cr, readout.window.inset(-3));
+        lowest = std::max(lowest, readout.window.bottom() + 3);
+        art::label(cr, names[i], {readout.drums_box.centre().x, readout.window.y / 2 + 1}, 15);
+        // The decimal point between the megahertz drums and the fraction.
+        const double gap_left = a.placed(readout.drums[1]->header, true).right();
+        const double gap_right = readout.drums[2]->header.position.x;
+        art::fill_circle(cr, {(gap_left + gap_right) / 2, readout.drums_box.bottom() - 7}, 2.5,
+                         art::kWhite);
+    }
+    // Memory key columns: a key per channel.
+    for (const art::MouseArea& m : r.memory) {
+        art::label(cr, "MEM", {m.box.centre().x, m.box.y + 7}, 9);
+        const double top = m.box.y + 17, key_h = (m.box.bottom() - 1 - top - 6) / 2;
+        for (int k = 0; k < 2; ++k) {
+            const art::Box key{m.box.x + 4, top + k * (key_h + 6), m.box.w - 8, key_h};
+            art::push_button(cr, key, false, {64, 64, 67});
+            art::label(cr, std::to_string(k + 1), key.centre(), 14);
+        }
+    }
+    // Tuning knobs: a large megahertz knob over the left pair of areas, a smaller kHz knob over
+    // the right pair; the left area of each pair steps down, the right one up.
+    for (const art::MouseArea& g : r.tuning) {
+        const auto steps = art::areas_inside(r.areas, g.box);
+        if (steps.size() != 4) throw std::runtime_error("RadioCom2Nav2: a tuning knob lacks areas");
+        const double cy = lowest + 28 + 5, below = cy + 28 + 9;
+        const struct {
+            art::Box box;
+            double radius;
+            const char* unit;
+        } knobs[] = {{art::unite(steps[0].box, steps[1].box), 28, "MHz"},
+                     {art::unite(steps[2].box, steps[3].box), 21, "kHz"}};
+        for (const auto& k : knobs) {
+            const double x = k.box.centre().x;
+            art::knob(cr, {x, cy}, k.radius);
+            art::label(cr, k.unit, {x, below}, 9, {.font = art::Font::Sans});
+            art::labels(cr, {x, below},
+                        {{"\u2212", -k.radius - 2, 0, 12}, {"+", k.radius + 2, 0, 12}});
+        }
+    }
+    // Power and volume knob positions.
+    const double knob_r = std::min(r.halves.w, r.halves.h) / 2 - 1.5;
+    for (const ELEMENT_ICON* k : r.knobs) {
+        const art::Point at{
+            r.halves.centre().x - r.knobs.front()->header.position.x + k->header.position.x,
+            r.halves.centre().y - r.knobs.front()->header.position.y + k->header.position.y};
+        art::selector_positions(cr, at, knob_r + 1, POWER_POSITIONS, 10, 2);
+        art::label(cr, k->source_var.id == 0 ? "PWR" : "VOL", {at.x, at.y + knob_r + 13}, 10);
+    }
+}
+
+void draw_com2_nav2(art::ModuleArt& a) {
+    const Com2Nav2 r = com2_nav2(a);
+    a.draw(FACE2, [&](art::Canvas& c) { face2(c, a, r); });
+    // The memory channel indicator: digit 1 lit, digit 2 lit.
+    for (int lit = 0; lit < 2; ++lit)
+        a.draw(CHANNEL + lit, [&](art::Canvas& c) {
+            const double half = c.height() / 2.0;
+            for (int k = 0; k < 2; ++k)
+                art::lit_key(c.cr(), {0, k * half, c.width() + 0.0, half}, std::to_string(k + 1),
+                             17, k == lit);
+        });
+    // The power and volume knob, inside its picture over the power switch's click halves.
+    const art::Point knob{r.halves.centre().x - r.knobs.front()->header.position.x,
+                          r.halves.centre().y - r.knobs.front()->header.position.y};
+    for (const bool on : {false, true})
+        a.draw(KNOB2 + on, [&](art::Canvas& c) {
+            art::knob(c.cr(), knob, std::min(r.halves.w, r.halves.h) / 2 - 1.5,
+                      POWER_POSITIONS[on].angle);
+        });
+    // The drums: digits, and the pair drum showing the frequency's leading "1" with the digit,
+    // each character in a column as wide as a one-digit drum.
     for (int strip : {DIGIT_DRUM, PAIR_DRUM}) {
-        const auto& d = *art::elements_showing_as<ELEMENT_MOVING_IMAGE>(art, RADIO2, strip).front();
-        // The pair drum shows the frequency's leading "1" with the digit.
-        const int lead = strip == PAIR_DRUM ? 10 : 0;
-        std::vector<std::string> texts;
-        for (int v = static_cast<int>(d.min_y); v <= static_cast<int>(d.max_y); ++v)
-            texts.push_back(std::to_string(lead + v));
-        art::Canvas canvas = art.canvas(strip);
-        // Each digit centred in a column as wide as a one-digit drum.
-        drum_strip(canvas.cr(), canvas.width(), canvas.height(), texts, 42, "DejaVu Sans Condensed",
-                   art.bitmap(DIGIT_DRUM).width);
-        art.save(strip, canvas);
-        art::Canvas window = art.canvas(strip + 1);
-        strip_window(window.cr(), window.width(), window.height(), 1);
-        art.save(strip + 1, window);
+        const auto& d = *a.elements_showing<ELEMENT_MOVING_IMAGE>(RADIO2, strip).front();
+        a.draw(strip, [&](art::Canvas& c) {
+            art::drum_strip(c,
+                            art::drum_numbers(static_cast<int>(d.min_y), static_cast<int>(d.max_y),
+                                              strip == PAIR_DRUM ? 10 : 0),
+                            42, a.bitmap(DIGIT_DRUM).width);
+        });
+        a.draw(
+            strip + 1, [](art::Canvas& c) { art::strip_window(c, 1); }, art::Fringe::Opening);
     }
-}
-
-void draw_com2_nav2(art::ModuleArt& art) {
-    const auto readout = readouts(art);
-    const auto areas = art::mouse_areas(art, RADIO2);
-    auto tuning = art::mouse_groups(art, RADIO2);
-    sort_by_x(tuning);
-    std::vector<art::MouseArea> memory;  // the memory key columns: hand areas calling back
-    for (const art::MouseArea& a : areas)
-        if (a.rect->event_id == 0 && a.rect->cursor == CURSOR_HAND) memory.push_back(a);
-    sort_by_x(memory);
-    if (tuning.size() != 2 || memory.size() != 2)
-        throw std::runtime_error("RadioCom2Nav2: expected two tuning knobs and two key columns");
-
-    // The knob picture serves the power switch (no variable) and the NAV2 volume (a token).
-    auto knobs = art::elements_showing_as<ELEMENT_ICON>(art, RADIO2, KNOB2);
-    const Box halves = knob_halves(areas);
-    const ELEMENT_ICON& power = **std::find_if(
-        knobs.begin(), knobs.end(), [](const ELEMENT_ICON* k) { return k->source_var.id == 0; });
-    const double knob_r = std::min(halves.w, halves.h) / 2 - 1.5;
-    const double knob_x = halves.centre_x() - power.header.position.x;  // inside the picture
-    const double knob_y = halves.centre_y() - power.header.position.y;
-
-    // Face.
-    {
-        art::Canvas canvas = art.canvas(FACE2);
-        cairo_t* cr = canvas.cr();
-        face_plate(cr, canvas.width(), canvas.height(), 12);
-        const char* names[] = {"COM 2", "NAV 2"};
-        double lowest = 0;
-        for (int i = 0; i < 2; ++i) {
-            const Readout& r = readout[i];
-            recess(cr, r.window.x - 3, r.window.y - 3, r.window.w + 6, r.window.h + 6);
-            lowest = std::max(lowest, r.window.bottom() + 3);
-            legend(cr, r.drums_box.centre_x(), r.window.y / 2 + 1, 15, names[i]);
-            // The decimal point after the megahertz drums.
-            const auto* mhz = r.drums[1];
-            const double gap_left = mhz->header.position.x + art.bitmap(DIGIT_DRUM + 1).width;
-            const double gap_right = r.drums[2]->header.position.x;
-            set(cr, LEGEND);
-            cairo_arc(cr, (gap_left + gap_right) / 2, r.drums_box.bottom() - 7, 2.5, 0, 6.2832);
-            cairo_fill(cr);
-        }
-        // Memory key columns: a key per channel.
-        for (const art::MouseArea& m : memory) {
-            legend(cr, m.centre_x(), m.y + 7, 9, "MEM");
-            const double top = m.y + 17, bottom = m.y + m.h - 1;
-            const double key_h = (bottom - top - 6) / 2;
-            for (int k = 0; k < 2; ++k) {
-                const Box key{m.x + 4.0, top + k * (key_h + 6), m.w - 8.0, key_h};
-                push_key(cr, key, 0.34, 0.15, 0.5);
-                legend(cr, key.centre_x(), key.centre_y(), 14, std::to_string(k + 1));
-            }
-        }
-        // Tuning knobs: a large megahertz knob over the left pair of areas, a smaller kHz knob
-        // over the right pair; the left area of each pair steps down, the right one up.
-        for (const art::MouseArea& g : tuning) {
-            const auto steps = inside(areas, g);
-            if (steps.size() != 4)
-                throw std::runtime_error("RadioCom2Nav2: a tuning knob lacks areas");
-            const Box mhz = unite(box_of(steps[0]), box_of(steps[1]));
-            const Box khz = unite(box_of(steps[2]), box_of(steps[3]));
-            const double r_mhz = 28, r_khz = 21;
-            const double cy = lowest + r_mhz + 5;
-            knob(cr, mhz.centre_x(), cy, r_mhz, 0, false);
-            knob(cr, khz.centre_x(), cy, r_khz, 0, false);
-            const double below = cy + r_mhz + 9;
-            for (const auto& [b, r, unit] :
-                 {std::tuple{mhz, r_mhz, "MHz"}, std::tuple{khz, r_khz, "kHz"}}) {
-                legend(cr, b.centre_x(), below, 9, unit, false);
-                legend(cr, b.centre_x() - r - 2, below, 12, "\u2212");
-                legend(cr, b.centre_x() + r + 2, below, 12, "+");
-            }
-        }
-        // Power and volume knob legends.
-        for (const ELEMENT_ICON* k : knobs) {
-            const double cx = k->header.position.x + knob_x, cy = k->header.position.y + knob_y;
-            tick(cr, cx, cy, knob_r + 3, knob_r + 8, KNOB_OFF, 2);
-            tick(cr, cx, cy, knob_r + 3, knob_r + 8, KNOB_ON, 2);
-            legend(cr, cx - knob_r - 24, cy, 10, "OFF");
-            legend(cr, cx, cy - knob_r - 15, 10, "ON");
-            legend(cr, cx, cy + knob_r + 13, 10, k->source_var.id == 0 ? "PWR" : "VOL");
-        }
-        art.save(FACE2, canvas);
-    }
-
-    // Memory channel indicator: digit 1 lit, digit 2 lit.
-    for (int lit = 0; lit < 2; ++lit) {
-        art::Canvas canvas = art.canvas(CHANNEL + lit);
-        cairo_t* cr = canvas.cr();
-        solid_rect(cr, 0, 0, canvas.width(), canvas.height(), NEAR_BLACK);
-        const double half = canvas.height() / 2.0;
-        for (int k = 0; k < 2; ++k)
-            text_in(cr, canvas.width() / 2.0, half * (k + 0.5), 17, std::to_string(k + 1),
-                    "DejaVu Sans Condensed", k == lit ? AMBER_LIT : Colour{52, 46, 40});
-        art.save(CHANNEL + lit, canvas);
-    }
-
-    // The knob: pointing left (off), up (on).
-    for (int on = 0; on < 2; ++on) {
-        art::Canvas canvas = art.canvas(KNOB2 + on);
-        knob(canvas.cr(), knob_x, knob_y, knob_r, on ? KNOB_ON : KNOB_OFF);
-        art.save(KNOB2 + on, canvas);
-    }
-
-    drum_strips(art);
 }
 
 }  // namespace

@@ -1,0 +1,283 @@
+#include "controls.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace art {
+
+void knob(cairo_t* cr, Point c, double r, std::optional<double> index, bool shadow) {
+    if (shadow) fill_circle(cr, {c.x + r * 0.08 + 0.8, c.y + r * 0.1 + 0.8}, r, {26, 26, 28});
+    // Knurled skirt.
+    cairo_pattern_t* skirt = cairo_pattern_create_linear(c.x - r, c.y - r, c.x + r, c.y + r);
+    cairo_pattern_add_color_stop_rgb(skirt, 0, 0.34, 0.34, 0.36);
+    cairo_pattern_add_color_stop_rgb(skirt, 1, 0.09, 0.09, 0.10);
+    cairo_set_source(cr, skirt);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, c.x, c.y, r, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(skirt);
+    const int ridges = std::max(16, static_cast<int>(std::lround(r * 2.2)));
+    const double ridge_width = std::max(0.8, r / 18.0);
+    for (int i = 0; i < ridges; ++i)
+        radial_tick(cr, c, 360.0 * i / ridges, r * 0.8, r - 0.5, ridge_width,
+                    i % 2 == 0 ? Colour{18, 18, 19} : Colour{78, 78, 82});
+    // Smooth cap, lit from the top left.
+    const double cap = r * 0.74;
+    cairo_pattern_t* top =
+        cairo_pattern_create_radial(c.x - cap * 0.4, c.y - cap * 0.45, 0, c.x, c.y, cap * 1.1);
+    cairo_pattern_add_color_stop_rgb(top, 0, 0.40, 0.40, 0.42);
+    cairo_pattern_add_color_stop_rgb(top, 1, 0.12, 0.12, 0.13);
+    cairo_set_source(cr, top);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, c.x, c.y, cap, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(top);
+    if (!index) return;
+    const Point from = polar(c, r * 0.22, *index), to = polar(c, r * 0.9, *index);
+    cairo_save(cr);
+    set_colour(cr, kWhite);
+    cairo_set_line_width(cr, std::max(1.6, r * 0.12));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, from.x, from.y);
+    cairo_line_to(cr, to.x, to.y);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void selector_positions(cairo_t* cr, Point c, double r, const std::vector<Position>& positions,
+                        double text_size, double tick_width) {
+    const double tick = std::max(3.0, text_size * 0.45);
+    for (const Position& p : positions) {
+        radial_tick(cr, c, p.angle, r + 2, r + 2 + tick, tick_width);
+        label_beyond(cr, p.name, c, r + 4 + tick, p.angle, text_size);
+    }
+}
+
+void rocker_switch(cairo_t* cr, const Box& b, bool on) {
+    set_colour(cr, {20, 20, 22});
+    rounded_rect(cr, b, std::min(b.w, b.h) * 0.15);
+    cairo_fill(cr);
+    const Box rocker = b.inset(std::max(1.5, std::min(b.w, b.h) * 0.12));
+    const Box upper{rocker.x, rocker.y, rocker.w, rocker.h / 2};
+    const Box lower{rocker.x, rocker.y + rocker.h / 2, rocker.w, rocker.h / 2};
+    // The end pressed in lies in shadow; the raised end catches the light.
+    cairo_rectangle(cr, upper.x, upper.y, upper.w, upper.h);
+    fill_vertical(cr, upper, on ? Colour{34, 34, 36} : Colour{120, 120, 124},
+                  on ? Colour{52, 52, 55} : Colour{70, 70, 74});
+    cairo_rectangle(cr, lower.x, lower.y, lower.w, lower.h);
+    fill_vertical(cr, lower, on ? Colour{70, 70, 74} : Colour{52, 52, 55},
+                  on ? Colour{120, 120, 124} : Colour{34, 34, 36});
+    const double y = rocker.y + rocker.h / 2;
+    set_colour(cr, {14, 14, 15});
+    cairo_set_line_width(cr, 1);
+    cairo_move_to(cr, rocker.x, y);
+    cairo_line_to(cr, rocker.right(), y);
+    cairo_stroke(cr);
+}
+
+void push_button(cairo_t* cr, const Box& b, bool pressed, Colour cap) {
+    const double corner = std::min(3.0, std::min(b.w, b.h) / 4);
+    set_colour(cr, {22, 22, 24});
+    rounded_rect(cr, b, corner);
+    cairo_fill(cr);
+    const double sink = pressed ? 1.5 : 0.5;
+    const Box face{b.x + sink, b.y + sink, b.w - 1 - sink, b.h - 1 - sink};
+    rounded_rect(cr, face, corner);
+    const double light = pressed ? 0.55 : 1.0;
+    cairo_pattern_t* shade = cairo_pattern_create_linear(0, face.y, 0, face.bottom());
+    add_stop(shade, 0, cap, light * 1.35);
+    add_stop(shade, 1, cap, light * 0.6);
+    cairo_set_source(cr, shade);
+    cairo_fill(cr);
+    cairo_pattern_destroy(shade);
+    if (pressed) return;
+    // The lit top edge of a raised cap.
+    cairo_save(cr);
+    set_colour(cr,
+               {std::min(255, cap.r + 42), std::min(255, cap.g + 42), std::min(255, cap.b + 44)});
+    cairo_set_line_width(cr, 1);
+    cairo_move_to(cr, face.x + corner, face.y + 1);
+    cairo_line_to(cr, face.right() - corner, face.y + 1);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void lamp(cairo_t* cr, Point c, double radius, Colour colour, bool lit) {
+    fill_circle(cr, c, radius * 1.4, {22, 22, 24});
+    if (!lit) {
+        fill_circle(cr, c, radius, {colour.r * 70 / 255, colour.g * 70 / 255, colour.b * 70 / 255});
+        return;
+    }
+    cairo_pattern_t* glow =
+        cairo_pattern_create_radial(c.x - radius * 0.3, c.y - radius * 0.35, 0, c.x, c.y, radius);
+    cairo_pattern_add_color_stop_rgb(glow, 0, 1.0, 0.97, 0.80);
+    add_stop(glow, 0.45, colour);
+    add_stop(glow, 1, colour, 0.75);
+    cairo_set_source(cr, glow);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, c.x, c.y, radius, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glow);
+}
+
+void lit_key(cairo_t* cr, const Box& b, const std::string& text, double size, bool lit,
+             Colour colour) {
+    solid_rect(cr, b, kNearBlack);
+    label(cr, text, b.centre(), size,
+          {.colour = lit ? colour : Colour{52, 46, 40}, .font = Font::Condensed});
+}
+
+void drum_strip(Canvas& canvas, const std::vector<std::string>& texts, double text_size,
+                double pitch) {
+    cairo_t* cr = canvas.cr();
+    const int cells = static_cast<int>(texts.size());
+    if (cells == 0 || canvas.height() % cells != 0)
+        throw std::runtime_error("a drum strip of " + std::to_string(canvas.height()) +
+                                 " pixels cannot hold " + std::to_string(cells) + " equal cells");
+    const double cell = canvas.height() / cells, width = canvas.width();
+    for (int k = 0; k < cells; ++k) {
+        const double top = k * cell;
+        cairo_pattern_t* drum = cairo_pattern_create_linear(0, top, 0, top + cell);
+        cairo_pattern_add_color_stop_rgb(drum, 0, 0.08, 0.08, 0.08);
+        cairo_pattern_add_color_stop_rgb(drum, 0.5, 0.21, 0.21, 0.22);
+        cairo_pattern_add_color_stop_rgb(drum, 1, 0.08, 0.08, 0.08);
+        cairo_set_source(cr, drum);
+        cairo_rectangle(cr, 0, top, width, cell);
+        cairo_fill(cr);
+        cairo_pattern_destroy(drum);
+        const double middle = top + cell / 2;
+        const TextStyle digits{.font = Font::Condensed};
+        if (pitch <= 0) {
+            label(cr, texts[k], {width / 2, middle}, text_size, digits);
+            continue;
+        }
+        const auto n = static_cast<double>(texts[k].size());
+        for (std::size_t i = 0; i < texts[k].size(); ++i)
+            label(cr, texts[k].substr(i, 1), {width - (n - i - 0.5) * pitch, middle}, text_size,
+                  digits);
+    }
+}
+
+std::vector<std::string> drum_numbers(int first, int last, int lead) {
+    std::vector<std::string> out;
+    for (int v = first; v <= last; ++v) out.push_back(std::to_string(lead + v));
+    return out;
+}
+
+void strip_window(Canvas& canvas, int frame) {
+    solid_rect(canvas.cr(), canvas.box(), {34, 34, 36});
+    solid_rect(canvas.cr(), canvas.box().inset(frame), kOpening);
+}
+
+void striped_flag(Canvas& canvas, const std::string& letters) {
+    cairo_t* cr = canvas.cr();
+    const Box flag = canvas.box().inset(0.5);
+    // Red with white bands at 45 degrees, `stripe` pixels wide.
+    const double stripe = 5;
+    cairo_save(cr);
+    cairo_rectangle(cr, flag.x, flag.y, flag.w, flag.h);
+    cairo_clip(cr);
+    set_colour(cr, kFlagRed);
+    cairo_paint(cr);
+    set_colour(cr, kWhite);
+    for (double s = flag.x - flag.h; s < flag.right() + flag.h; s += 2 * stripe) {
+        cairo_move_to(cr, s, flag.bottom());
+        cairo_line_to(cr, s + flag.h, flag.y);
+        cairo_line_to(cr, s + flag.h + stripe, flag.y);
+        cairo_line_to(cr, s + stripe, flag.bottom());
+        cairo_close_path(cr);
+    }
+    cairo_fill(cr);
+    cairo_restore(cr);
+    set_colour(cr, {20, 20, 20});
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, flag.x, flag.y, flag.w, flag.h);
+    cairo_stroke(cr);
+
+    // The letters on a white plate across the middle, or one a line down a tall flag.
+    const bool stacked = canvas.height() >= 2 * canvas.width();
+    const Point c = canvas.centre();
+    const double line = stacked ? std::min(20.0, (canvas.height() - 8.0) / letters.size()) : 0;
+    const Box plate = stacked ? Box{3, c.y - (line * letters.size() + 4) / 2, canvas.width() - 6.0,
+                                    line * letters.size() + 4}
+                              : Box{2, c.y - 8.5, canvas.width() - 4.0, 17};
+    solid_rect(cr, plate, kWhite);
+    const TextStyle ink{.colour = {20, 20, 20}, .font = Font::Condensed};
+    if (!stacked) {
+        label(cr, letters, c, 13, ink);
+        return;
+    }
+    for (std::size_t i = 0; i < letters.size(); ++i)
+        label(cr, letters.substr(i, 1), {c.x, plate.y + 2 + line * (i + 0.5)}, line * 0.85, ink);
+}
+
+void click_pad(cairo_t* cr, const Box& b) {
+    const double corner = std::min(4.0, std::min(b.w, b.h) / 5);
+    set_colour(cr, {64, 64, 68});
+    rounded_rect(cr, b, corner);
+    cairo_fill(cr);
+    rounded_rect(cr, {b.x + 1, b.y + 1, b.w - 1, b.h - 1}, corner);
+    set_colour(cr, {4, 4, 5});
+    cairo_fill(cr);
+    rounded_rect(cr, b.inset(1.5), corner - 1);
+    set_colour(cr, kNearBlack);
+    cairo_fill(cr);
+}
+
+void face_plate(Canvas& canvas, double screw_inset) {
+    cairo_t* cr = canvas.cr();
+    const double w = canvas.width(), h = canvas.height();
+    const double corner = std::min(8.0, std::min(w, h) / 10.0);
+    // The lit top edge and the shaded bottom edge are the plate drawn twice, offset.
+    set_colour(cr, {104, 105, 110});
+    rounded_rect(cr, {0, 0, w, h - 1}, corner);
+    cairo_fill(cr);
+    set_colour(cr, {28, 28, 30});
+    rounded_rect(cr, {0, 1, w, h - 1}, corner);
+    cairo_fill(cr);
+    const Box face{1, 1, w - 2, h - 3};
+    rounded_rect(cr, face, corner - 1);
+    fill_vertical(cr, face, {66, 67, 71}, kRadioGrey);
+    const double r = std::max(2.5, screw_inset / 2.2);
+    for (const Point at :
+         {Point{screw_inset, screw_inset}, Point{w - screw_inset, screw_inset},
+          Point{screw_inset, h - screw_inset}, Point{w - screw_inset, h - screw_inset}})
+        screw(cr, at, r);
+}
+
+void screw(cairo_t* cr, Point at, double radius) {
+    fill_circle(cr, {at.x + 0.6, at.y + 0.6}, radius, {30, 30, 32});
+    cairo_pattern_t* head =
+        cairo_pattern_create_radial(at.x - radius / 3, at.y - radius / 3, 0, at.x, at.y, radius);
+    cairo_pattern_add_color_stop_rgb(head, 0, 0.72, 0.72, 0.74);
+    cairo_pattern_add_color_stop_rgb(head, 1, 0.36, 0.36, 0.38);
+    cairo_set_source(cr, head);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, at.x, at.y, radius, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(head);
+    // The slot, at a slant.
+    radial_tick(cr, at, -20, -radius * 0.75, radius * 0.75, std::max(0.8, radius / 3.5),
+                {34, 34, 36});
+}
+
+void recess(cairo_t* cr, const Box& b) {
+    set_colour(cr, {26, 26, 28});
+    cairo_rectangle(cr, b.x - 2, b.y - 2, b.w + 3, b.h + 3);
+    cairo_fill(cr);
+    set_colour(cr, {100, 101, 106});
+    cairo_rectangle(cr, b.x - 1, b.y - 1, b.w + 3, b.h + 3);
+    cairo_fill(cr);
+    set_colour(cr, kNearBlack);
+    cairo_rectangle(cr, b.x - 1, b.y - 1, b.w + 2, b.h + 2);
+    cairo_fill(cr);
+}
+
+void instrument_case(cairo_t* cr, const Box& b, double corner) {
+    rounded_rect(cr, b.inset(0.5), corner - 0.5);
+    fill_vertical(cr, b, {56, 56, 59}, {33, 33, 36});
+}
+
+}  // namespace art

@@ -1,0 +1,74 @@
+// What a pilot turns, presses and reads on a panel: knobs and their positions, switches, buttons,
+// lamps, digit drums and their windows, warning flags, and the plates they are mounted on.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "paint.h"
+
+namespace art {
+
+// A knurled black knob, lit from the top left, with a white index line at `index` degrees when
+// given. `shadow`: a shadow on the panel below and to the right (not for a knob whose picture
+// turns, where the shadow would turn with it).
+void knob(cairo_t* cr, Point centre, double radius, std::optional<double> index = std::nullopt,
+          bool shadow = true);
+
+// The positions of a selector round a knob: a tick at each angle just outside `radius` and the
+// position's name beyond it.
+struct Position {
+    double angle;
+    std::string name;
+};
+void selector_positions(cairo_t* cr, Point centre, double radius,
+                        const std::vector<Position>& positions, double text_size,
+                        double tick_width = 1.5);
+
+// A rocker switch filling the box: a dark frame and a rocker pressed in at its top when on, at its
+// bottom when off, the pressed end in shadow.
+void rocker_switch(cairo_t* cr, const Box& b, bool on);
+
+// A push button filling the box: a dark well and a cap of `cap` grey, lit from above; pressed,
+// the cap sinks and darkens.
+void push_button(cairo_t* cr, const Box& b, bool pressed, Colour cap = {88, 88, 92});
+
+// A round lamp: a dark bezel and a lens of radius `radius`, glowing in `colour` when lit, dull
+// when not.
+void lamp(cairo_t* cr, Point centre, double radius, Colour colour, bool lit);
+
+// A key whose legend lights: a black key filling the box, `text` in `colour` when lit, in dim
+// grey when not.
+void lit_key(cairo_t* cr, const Box& b, const std::string& text, double size, bool lit,
+             Colour colour = kAmberLit);
+
+// A drum strip: equal cells from the top of the canvas, cell k showing texts[k] in white on a
+// dark drum shaded darker towards the cell's edges. Throws unless the height divides into the
+// cells. With a `pitch`, each character is centred in its own pitch-wide column, the columns
+// flush right (a two-digit drum keeps the spacing of its one-digit neighbours).
+void drum_strip(Canvas& canvas, const std::vector<std::string>& texts, double text_size,
+                double pitch = 0);
+// The texts of a drum from `first` to `last`, each plus `lead` (a drum showing "10" to "19").
+std::vector<std::string> drum_numbers(int first, int last, int lead = 0);
+// A strip or sprite window: the opening over the whole canvas inside a `frame`-pixel dark frame.
+void strip_window(Canvas& canvas, int frame);
+
+// A warning flag filling the canvas: red and white stripes with `letters` black on a white
+// plate, stacked one a line on a flag at least twice as tall as wide.
+void striped_flag(Canvas& canvas, const std::string& letters);
+
+// A black click pad: a dark, slightly raised square where a click lands.
+void click_pad(cairo_t* cr, const Box& b);
+
+// A radio's face: a rounded dark grey plate filling the canvas, lit from above, with a screw in
+// each corner `screw_inset` in. The corners outside the plate stay key.
+void face_plate(Canvas& canvas, double screw_inset);
+void screw(cairo_t* cr, Point at, double radius);
+// A black window sunk into a face (a readout box, a drum window): its shadow at the top left,
+// its lit edge at the bottom right.
+void recess(cairo_t* cr, const Box& b);
+// An instrument's case: a dark rounded square filling the box.
+void instrument_case(cairo_t* cr, const Box& b, double corner);
+
+}  // namespace art
