@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "json.h"
+#include "report.h"
 
 namespace host {
 
@@ -194,10 +195,10 @@ void ScriptRunner::run_line(const std::string& line, std::ostream& out) {
                       static_cast<std::int32_t>(parse_integer(w[2], INT32_MIN, INT32_MAX)));
     } else if (cmd == "show") {
         expect_words(w, 2, 2, "show ALIAS");
-        out << host_.show_json(host_.gauge(w[1])) << '\n';
+        out << show_json(host_.gauge(w[1]), host_.selection()) << '\n';
     } else if (cmd == "events") {
         expect_words(w, 1, 1, "events");
-        out << Host::events_json(host_.take_events()) << '\n';
+        out << events_json(host_.take_events()) << '\n';
     } else if (cmd == "help") {
         expect_words(w, 4, 4, "help ALIAS X Y");
         const auto info = host_.help_at(host_.gauge(w[1]), parse_int(w[2]), parse_int(w[3]));

@@ -1,4 +1,5 @@
-// The host's services as a module sees them: named variables, the calculator and panel windows.
+// The host's services as a module sees them, through the services table: named variables, the
+// calculator and panel windows.
 #include <cmath>
 
 #include "gauge_test.h"
@@ -6,21 +7,30 @@
 
 namespace {
 
-TEST(NamedVariables, UnknownNamesAndIdsNeverReachAnotherVariable) {
+// A host with a call into a module in progress, so the services table acts on it.
+struct ServiceHost {
     host::Host h;
+    host::Host::CallScope scope{h};
+    PANELS& panels = *host::Host::services();
+};
+
+TEST(NamedVariables, UnknownNamesAndIdsNeverReachAnotherVariable) {
+    ServiceHost sh;
+    host::Host& h = sh.h;
+    PANELS& p = sh.panels;
     h.variables().set_named("var_a", 1);
     h.variables().set_named("var_perillatrim", 5);
-    EXPECT_EQ(h.check_named_variable("var_perillatrim"), 1);
-    EXPECT_EQ(h.check_named_variable("var_unknown"), -1);
-    EXPECT_EQ(h.check_named_variable(nullptr), -1);
-    const std::int32_t number = h.get_units_enum("number");
+    EXPECT_EQ(p.check_named_variable("var_perillatrim"), 1);
+    EXPECT_EQ(p.check_named_variable("var_unknown"), -1);
+    EXPECT_EQ(p.check_named_variable(nullptr), -1);
+    const std::int32_t number = p.get_units_enum("number");
     EXPECT_GT(number, 0);
-    EXPECT_EQ(h.get_named_variable(1, number), 5);
-    EXPECT_EQ(h.get_named_variable(-1, number), 0);
-    EXPECT_EQ(h.get_named_variable(2, number), 0);
-    h.set_named_variable(-1, 9);
-    h.set_named_variable(2, 9);
-    h.set_named_variable(0, 3);
+    EXPECT_EQ(p.get_named_variable_typed_value(1, number), 5);
+    EXPECT_EQ(p.get_named_variable_typed_value(-1, number), 0);
+    EXPECT_EQ(p.get_named_variable_typed_value(2, number), 0);
+    p.set_named_variable_value(-1, 9);
+    p.set_named_variable_value(2, 9);
+    p.set_named_variable_value(0, 3);
     EXPECT_EQ(h.variables().named_value(0), 3);
     EXPECT_EQ(h.variables().named_value(1), 5);
     const auto log = h.take_events();
@@ -31,50 +41,70 @@ TEST(NamedVariables, UnknownNamesAndIdsNeverReachAnotherVariable) {
 }
 
 TEST(Calculator, EvaluatesSimulationVariablesAndWritesOnlyTheGivenResults) {
-    host::Host h;
+    ServiceHost sh;
+    host::Host& h = sh.h;
+    PANELS& p = sh.panels;
     h.variables().set_simvar("ELECTRICAL TOTAL LOAD AMPS", 12.75);
     double f = -1;
     std::int32_t i = -1;
     const char* s = nullptr;
-    EXPECT_EQ(h.execute_calculator_code("(A:Electrical total load amps, amps)", &f, &i, &s), TRUE);
+    EXPECT_EQ(p.execute_calculator_code("(A:Electrical total load amps, amps)", &f, &i, &s), TRUE);
     EXPECT_EQ(f, 12.75);
     EXPECT_EQ(i, 12);
     EXPECT_STREQ(s, "12.75");
-    EXPECT_EQ(h.execute_calculator_code(" ( A:Electrical total load amps , amps ) ", &f, nullptr,
+    EXPECT_EQ(p.execute_calculator_code(" ( A:Electrical total load amps , amps ) ", &f, nullptr,
                                         nullptr),
               TRUE);
 }
 
 TEST(Calculator, LeavesTheResultUntouchedWhenItCannotEvaluate) {
-    host::Host h;
+    ServiceHost sh;
+    host::Host& h = sh.h;
+    PANELS& p = sh.panels;
     for (const char* code : {"(A:NOT SET, amps)", "(L:var, number)", "1 2 +", "", "(A:, amps)"}) {
         double f = 42;
-        EXPECT_EQ(h.execute_calculator_code(code, &f, nullptr, nullptr), FALSE) << code;
+        EXPECT_EQ(p.execute_calculator_code(code, &f, nullptr, nullptr), FALSE) << code;
         EXPECT_EQ(f, 42) << code;
     }
     double f = 42;
-    EXPECT_EQ(h.execute_calculator_code(nullptr, &f, nullptr, nullptr), FALSE);
+    EXPECT_EQ(p.execute_calculator_code(nullptr, &f, nullptr, nullptr), FALSE);
     h.calculator_service = [](const char*, double*, std::int32_t*, const char**) { return FALSE; };
     h.variables().set_simvar("X", 1);
-    EXPECT_EQ(h.execute_calculator_code("(A:X, number)", &f, nullptr, nullptr), FALSE);
+    EXPECT_EQ(p.execute_calculator_code("(A:X, number)", &f, nullptr, nullptr), FALSE);
     EXPECT_EQ(f, 42);
 }
 
 TEST(PanelWindows, KeepAStatePerIdentAndLogEveryCall) {
-    host::Host h;
-    EXPECT_EQ(h.window_call(host::WindowCallKind::Toggle, 1007), TRUE);
+    ServiceHost sh;
+    host::Host& h = sh.h;
+    PANELS& p = sh.panels;
+    EXPECT_EQ(p.panel_window_toggle(1007), TRUE);
     EXPECT_TRUE(h.window_open(1007));
-    h.window_call(host::WindowCallKind::Toggle, 1007);
+    p.panel_window_toggle(1007);
     EXPECT_FALSE(h.window_open(1007));
-    h.window_call(host::WindowCallKind::Open, 25);
-    h.window_call(host::WindowCallKind::Open, 25);
+    p.panel_window_open_ident(25);
+    p.panel_window_open_ident(25);
     EXPECT_TRUE(h.window_open(25));
-    h.window_call(host::WindowCallKind::Close, 25);
+    p.panel_window_close_ident(25);
     EXPECT_FALSE(h.window_open(25));
     h.window_service = [](host::WindowCallKind, std::uint32_t) { return FALSE; };
-    EXPECT_EQ(h.window_call(host::WindowCallKind::Open, 25), FALSE);
+    EXPECT_EQ(p.panel_window_open_ident(25), FALSE);
     EXPECT_FALSE(h.window_open(25));  // a refused call changes nothing
-    EXPECT_EQ(h.take_events().window_calls.size(), 6u);
+    const auto calls = h.take_events().window_calls;
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls[0].call, host::WindowCallKind::Toggle);
+    EXPECT_EQ(calls[4].call, host::WindowCallKind::Close);
+    EXPECT_EQ(calls[5].result, FALSE);
+}
+
+TEST(Services, OutsideAnyHostCallAnswerZeroAndTouchNoHost) {
+    host::Host h;
+    PANELS& p = *host::Host::services();
+    EXPECT_EQ(p.panel_window_toggle(1007), FALSE);
+    EXPECT_FALSE(h.window_open(1007));
+    p.trigger_key_event(0x10000, 1);
+    EXPECT_EQ(p.check_named_variable("var"), -1);
+    EXPECT_TRUE(h.take_events().key_events.empty());
 }
 
 TEST(ScriptValues, ParseEveryFormScriptsUse) {

@@ -217,11 +217,14 @@ TEST_F(PanelTest, OpenWindowsFollowTheHostsWindowCalls) {
     EXPECT_EQ(closed.width(), 150);
     EXPECT_EQ(render_test::alpha_at(closed, 120, 20), 0);
 
-    host_.window_call(host::WindowCallKind::Toggle, 1007);
+    // Window calls as a gauge makes them, through the services table.
+    const host::Host::CallScope call(host_);
+    PANELS& services = *host::Host::services();
+    services.panel_window_toggle(1007);
     EXPECT_EQ(panel.open_windows(), (std::vector<std::uint32_t>{0, 1007}));
     EXPECT_EQ(colour_at(panel.render(renderer_, Light::Day), 120, 20), kRed);
 
-    host_.window_call(host::WindowCallKind::Close, 0);
+    services.panel_window_close_ident(0);
     EXPECT_EQ(render_test::alpha_at(panel.render(renderer_, Light::Day), 20, 20), 0);
 }
 

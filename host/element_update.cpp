@@ -1,0 +1,146 @@
+#include "element_update.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "conversions.h"
+#include "tree_walk.h"
+#include "variables.h"
+
+namespace host {
+
+namespace {
+
+// The image an icon shows for a value: the truncated index when it names one of its images,
+// otherwise none (-1, NaN and indexes outside the icon's images alike).
+int icon_index(double value, std::uint32_t count) {
+    if (!(value >= 0) || !(value < static_cast<double>(count))) return -1;
+    return truncate_to_i32(value);
+}
+
+// A variable record's value as the host delivered it, for an element without a callback.
+double raw_value(const MODULE_VAR& var) {
+    if (var.id == 0) return 0;
+    return Variables::delivered_as_integer(var.id) ? var_int32(var.var_value)
+                                                   : var_float64(var.var_value);
+}
+
+}  // namespace
+
+bool ElementState::hidden() const {
+    return (element->image_flags & IMAGE_HIDDEN) != 0 || failure == FAIL_ACTION_NO_DRAW;
+}
+
+std::optional<std::pair<int, int>> highlighted_characters(const ELEMENT_STRING& element,
+                                                          std::int32_t selection) {
+    if (element.highlight_list == nullptr || selection == 0 || element.char_count == 0)
+        return std::nullopt;
+    const int last_char = static_cast<int>(element.char_count) - 1;
+    for (const HIGHLIGHT_RECORD* r = element.highlight_list;
+         r->id != 0 || r->first != 0 || r->last != 0; ++r) {
+        if (r->id != selection) continue;
+        const int first = std::max(r->first, 0);
+        const int last = std::min(r->last, last_char);
+        if (first > last) return std::nullopt;
+        return std::pair{first, last};
+    }
+    return std::nullopt;
+}
+
+std::vector<ElementState> element_states(ELEMENT_LIST roots) {
+    std::vector<ElementState> out;
+    const bool walked = walk_element_tree(roots, [&out](ELEMENT_HEADER* element, int depth) {
+        ElementState state{.element = element, .depth = depth};
+        if (element->type == ELEMENT_TYPE_STRING) {
+            auto* s = reinterpret_cast<ELEMENT_STRING*>(element);
+            state.text.assign(static_cast<std::size_t>(s->char_count) + 1, '\0');
+        } else if (element->type == ELEMENT_TYPE_NEEDLE) {
+            auto* n = reinterpret_cast<ELEMENT_NEEDLE*>(element);
+            if (n->nonlinearity != nullptr && n->nonlinearity_count > 0)
+                state.scale.emplace(element->position, n->nonlinearity, n->nonlinearity_count);
+        }
+        out.push_back(std::move(state));
+    });
+    if (!walked) throw HostError("element tree deeper than the host draws");
+    return out;
+}
+
+void update_element(ElementState& state, const SimulatedState& sim) {
+    ELEMENT_HEADER* e = state.element;
+    state.failure = sim.failure_action(e->failure);
+    if (state.failure == FAIL_ACTION_FREEZE && state.drawn_once) return;
+    const bool zero = state.failure == FAIL_ACTION_ZERO;
+
+    switch (e->type) {
+        case ELEMENT_TYPE_STATIC_IMAGE:
+            break;
+        case ELEMENT_TYPE_NEEDLE: {
+            auto* n = reinterpret_cast<ELEMENT_NEEDLE*>(e);
+            sim.resolve(n->source_var, zero);
+            state.value = n->update_cb ? n->update_cb(n) : raw_value(n->source_var);
+            double target = state.scale ? state.scale->angle_for(state.value) : state.value;
+            if (!std::isfinite(target)) target = 0;
+            const double limit = n->max_degrees_per_tick;
+            if (!state.drawn_once || !(limit > 0)) {
+                state.angle = target;
+            } else {
+                state.angle += clamp_value(target - state.angle, -limit, limit);
+            }
+            break;
+        }
+        case ELEMENT_TYPE_STRING: {
+            auto* s = reinterpret_cast<ELEMENT_STRING*>(e);
+            for (MODULE_VAR& var : s->source_var) sim.resolve(var, zero);
+            s->string = state.text.data();
+            state.value = s->update_cb ? s->update_cb(s) : raw_value(s->source_var[0]);
+            state.text.back() = '\0';  // the text never runs past the buffer, whatever was written
+            break;
+        }
+        case ELEMENT_TYPE_SLIDER: {
+            auto* s = reinterpret_cast<ELEMENT_SLIDER*>(e);
+            sim.resolve(s->source_var_x, zero);
+            sim.resolve(s->source_var_y, zero);
+            const double vx = s->update_x_cb ? s->update_x_cb(s) : raw_value(s->source_var_x);
+            const double vy = s->update_y_cb ? s->update_y_cb(s) : raw_value(s->source_var_y);
+            state.x = vx * s->scale_x;
+            state.y = vy * s->scale_y;
+            state.value = (s->update_y_cb || s->source_var_y.id != 0) ? vy : vx;
+            break;
+        }
+        case ELEMENT_TYPE_ICON: {
+            auto* i = reinterpret_cast<ELEMENT_ICON*>(e);
+            sim.resolve(i->source_var, zero);
+            state.value = i->update_cb ? i->update_cb(i) : raw_value(i->source_var);
+            state.image_index = icon_index(state.value, i->num_icons);
+            break;
+        }
+        case ELEMENT_TYPE_MOVING_IMAGE: {
+            auto* m = reinterpret_cast<ELEMENT_MOVING_IMAGE*>(e);
+            sim.resolve(m->source_var_x, zero);
+            sim.resolve(m->source_var_y, zero);
+            const double vx = m->update_x_cb ? m->update_x_cb(m) : raw_value(m->source_var_x);
+            const double vy = m->update_y_cb ? m->update_y_cb(m) : raw_value(m->source_var_y);
+            state.x = clamp_value(vx, m->min_x, m->max_x);
+            state.y = clamp_value(vy, m->min_y, m->max_y);
+            state.value = vy;
+            break;
+        }
+        case ELEMENT_TYPE_SPRITE: {
+            auto* s = reinterpret_cast<ELEMENT_SPRITE*>(e);
+            sim.resolve(s->source_var_x, zero);
+            sim.resolve(s->source_var_y, zero);
+            sim.resolve(s->source_var_0, zero);
+            const double vx = s->update_x_cb ? s->update_x_cb(s) : raw_value(s->source_var_x);
+            const double vy = s->update_y_cb ? s->update_y_cb(s) : raw_value(s->source_var_y);
+            const double v0 = s->update_0_cb ? s->update_0_cb(s) : raw_value(s->source_var_0);
+            state.x = vx * s->scale_x;
+            state.y = vy * s->scale_y;
+            state.rotation = v0 * s->scale_0;
+            state.value = v0;
+            break;
+        }
+    }
+    state.drawn_once = true;
+}
+
+}  // namespace host

@@ -1,0 +1,132 @@
+#include "mouse.h"
+
+#include <array>
+
+#include "host.h"
+#include "tree_walk.h"
+
+namespace host {
+
+namespace {
+
+bool contains(const MouseVisit& v, int x, int y) {
+    return x >= v.origin.x && x < v.origin.x + v.w && y >= v.origin.y && y < v.origin.y + v.h;
+}
+
+}  // namespace
+
+bool mouse_list_formed(const MOUSERECT* list) {
+    return walk_mouse_tree(list, [](const MouseVisit&) {});
+}
+
+std::optional<MouseHit> area_at(const MOUSERECT* list, int x, int y) {
+    std::optional<MouseHit> hit;
+    walk_mouse_tree(list, [&](const MouseVisit& v) {
+        if (!hit && v.rect->rect_type == MOUSE_RECT_CHILD && contains(v, x, y))
+            hit = MouseHit{v.rect, v.origin};
+    });
+    return hit;
+}
+
+std::optional<HelpInfo> help_in(const MOUSERECT* list, int x, int y) {
+    // By depth, for each open group: whether the point lies in it and in every group around it,
+    // and its help so far. Depth 0 stands for the whole gauge, outside every group.
+    struct Open {
+        bool contains = false;
+        HelpInfo help;
+    };
+    std::array<Open, kMaxMouseDepth + 1> open{};
+    open[0].contains = true;
+    std::optional<HelpInfo> best;
+    int best_depth = 0;
+    walk_mouse_tree(list, [&](const MouseVisit& v) {
+        const MOUSERECT& r = *v.rect;
+        switch (r.rect_type) {
+            case MOUSE_RECT_PARENT: {
+                const bool whole = r.x == 0 && r.y == 0 && r.w == 0 && r.h == 0;
+                open[v.depth + 1] = {open[v.depth].contains && (whole || contains(v, x, y)),
+                                     {r.help_id, {}}};
+                break;
+            }
+            case MOUSE_RECT_USER:
+                if (v.group != nullptr)
+                    open[v.depth].help.tooltip = r.mouse_function.text ? r.mouse_function.text : "";
+                break;
+            case MOUSE_RECT_END_PARENT: {
+                // A group closes after the groups inside it, so a deeper group that already
+                // gave help keeps it.
+                const Open& done = open[v.depth + 1];
+                const bool has_help = done.help.help_id != 0 || !done.help.tooltip.empty();
+                if (done.contains && has_help && (!best || v.depth >= best_depth)) {
+                    best = done.help;
+                    best_depth = v.depth;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    });
+    return best;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The host's mouse: clicks and drags on a placed gauge
+// ---------------------------------------------------------------------------------------------
+
+std::optional<MouseHit> Host::hit_test(const Gauge& gauge, int x, int y) const {
+    return area_at(gauge.header_->mouse_rect, x, y);
+}
+
+std::optional<HelpInfo> Host::help_at(const Gauge& gauge, int x, int y) const {
+    return help_in(gauge.header_->mouse_rect, x, y);
+}
+
+// An area's action: its key event with value 0, then its callback with the point relative to the
+// area's top-left corner.
+std::optional<BOOL> Host::act(const MouseHit& hit, PIXPOINT point, std::uint32_t flags) {
+    const MOUSERECT& area = *hit.area;
+    if (area.event_id != 0) state_.key_event(area.event_id, 0);
+    if (area.mouse_function.callback == nullptr) return std::nullopt;
+    PIXPOINT relative{point.x - hit.origin.x, point.y - hit.origin.y};
+    CallScope scope(*this);
+    return area.mouse_function.callback(&relative, flags);
+}
+
+ClickRecord Host::click(Gauge& gauge, int x, int y, int hold_steps) {
+    ClickRecord record{gauge.alias_, x, y, false, std::nullopt};
+    const auto hit = hit_test(gauge, x, y);
+    if (hit) {
+        record.hit = true;
+        record.result = act(*hit, {x, y}, MOUSE_LEFTSINGLE);
+    }
+    for (int step = 0; step < hold_steps; ++step) {
+        update(1);
+        if (hit && (hit->area->mouse_flags & MOUSE_DOWN_REPEAT) != 0) {
+            auto result = act(*hit, {x, y}, MOUSE_LEFTSINGLE);
+            if (result) record.result = result;
+        }
+    }
+    state_.log().clicks.push_back(record);
+    return record;
+}
+
+ClickRecord Host::drag(Gauge& gauge, int x0, int y0, int x1, int y1, int steps) {
+    ClickRecord record{gauge.alias_, x0, y0, false, std::nullopt};
+    const auto hit = hit_test(gauge, x0, y0);
+    if (hit) {
+        record.hit = true;
+        record.result = act(*hit, {x0, y0}, MOUSE_LEFTSINGLE);
+    }
+    for (int step = 1; step <= steps; ++step) {
+        update(1);
+        if (!hit || (hit->area->mouse_flags & MOUSE_LEFTDRAG) == 0) continue;
+        const PIXPOINT at{x0 + (x1 - x0) * step / steps, y0 + (y1 - y0) * step / steps};
+        auto result = act(*hit, at, MOUSE_LEFTDRAG);
+        if (result) record.result = result;
+    }
+    state_.log().clicks.push_back(record);
+    return record;
+}
+
+}  // namespace host
