@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
 
 namespace art {
@@ -13,11 +12,7 @@ void knob(cairo_t* cr, Point c, double r, std::optional<double> index, bool shad
     cairo_pattern_t* skirt = cairo_pattern_create_linear(c.x - r, c.y - r, c.x + r, c.y + r);
     cairo_pattern_add_color_stop_rgb(skirt, 0, 0.34, 0.34, 0.36);
     cairo_pattern_add_color_stop_rgb(skirt, 1, 0.09, 0.09, 0.10);
-    cairo_set_source(cr, skirt);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, c.x, c.y, r, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(skirt);
+    fill_circle(cr, c, r, skirt);
     const int ridges = std::max(16, static_cast<int>(std::lround(r * 2.2)));
     const double ridge_width = std::max(0.8, r / 18.0);
     for (int i = 0; i < ridges; ++i)
@@ -29,11 +24,7 @@ void knob(cairo_t* cr, Point c, double r, std::optional<double> index, bool shad
         cairo_pattern_create_radial(c.x - cap * 0.4, c.y - cap * 0.45, 0, c.x, c.y, cap * 1.1);
     cairo_pattern_add_color_stop_rgb(top, 0, 0.40, 0.40, 0.42);
     cairo_pattern_add_color_stop_rgb(top, 1, 0.12, 0.12, 0.13);
-    cairo_set_source(cr, top);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, c.x, c.y, cap, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(top);
+    fill_circle(cr, c, cap, top);
     if (!index) return;
     const Point from = polar(c, r * 0.22, *index), to = polar(c, r * 0.9, *index);
     cairo_save(cr);
@@ -84,42 +75,26 @@ void push_button(cairo_t* cr, const Box& b, bool pressed, Colour cap) {
     cairo_fill(cr);
     const double sink = pressed ? 1.5 : 0.5;
     const Box face{b.x + sink, b.y + sink, b.w - 1 - sink, b.h - 1 - sink};
-    rounded_rect(cr, face, corner);
     const double light = pressed ? 0.55 : 1.0;
-    cairo_pattern_t* shade = cairo_pattern_create_linear(0, face.y, 0, face.bottom());
-    add_stop(shade, 0, cap, light * 1.35);
-    add_stop(shade, 1, cap, light * 0.6);
-    cairo_set_source(cr, shade);
-    cairo_fill(cr);
-    cairo_pattern_destroy(shade);
+    rounded_rect(cr, face, corner);
+    fill_vertical(cr, face, shade(cap, light * 1.35), shade(cap, light * 0.6));
     if (pressed) return;
     // The lit top edge of a raised cap.
-    cairo_save(cr);
-    set_colour(cr,
-               {std::min(255, cap.r + 42), std::min(255, cap.g + 42), std::min(255, cap.b + 44)});
-    cairo_set_line_width(cr, 1);
-    cairo_move_to(cr, face.x + corner, face.y + 1);
-    cairo_line_to(cr, face.right() - corner, face.y + 1);
-    cairo_stroke(cr);
-    cairo_restore(cr);
+    solid_rect(cr, {face.x + corner, face.y + 0.5, face.w - 2 * corner, 1}, shade(cap, 1.5));
 }
 
 void lamp(cairo_t* cr, Point c, double radius, Colour colour, bool lit) {
     fill_circle(cr, c, radius * 1.4, {22, 22, 24});
     if (!lit) {
-        fill_circle(cr, c, radius, {colour.r * 70 / 255, colour.g * 70 / 255, colour.b * 70 / 255});
+        fill_circle(cr, c, radius, shade(colour, 70 / 255.0));
         return;
     }
     cairo_pattern_t* glow =
         cairo_pattern_create_radial(c.x - radius * 0.3, c.y - radius * 0.35, 0, c.x, c.y, radius);
     cairo_pattern_add_color_stop_rgb(glow, 0, 1.0, 0.97, 0.80);
     add_stop(glow, 0.45, colour);
-    add_stop(glow, 1, colour, 0.75);
-    cairo_set_source(cr, glow);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, c.x, c.y, radius, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(glow);
+    add_stop(glow, 1, shade(colour, 0.75));
+    fill_circle(cr, c, radius, glow);
 }
 
 void lit_key(cairo_t* cr, const Box& b, const std::string& text, double size, bool lit,
@@ -253,11 +228,7 @@ void screw(cairo_t* cr, Point at, double radius) {
         cairo_pattern_create_radial(at.x - radius / 3, at.y - radius / 3, 0, at.x, at.y, radius);
     cairo_pattern_add_color_stop_rgb(head, 0, 0.72, 0.72, 0.74);
     cairo_pattern_add_color_stop_rgb(head, 1, 0.36, 0.36, 0.38);
-    cairo_set_source(cr, head);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, at.x, at.y, radius, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(head);
+    fill_circle(cr, at, radius, head);
     // The slot, at a slant.
     radial_tick(cr, at, -20, -radius * 0.75, radius * 0.75, std::max(0.8, radius / 3.5),
                 {34, 34, 36});

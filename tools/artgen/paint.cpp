@@ -24,10 +24,13 @@ void set_colour(cairo_t* cr, Colour c) {
     cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
 }
 
-void add_stop(cairo_pattern_t* pattern, double offset, Colour c, double light) {
-    cairo_pattern_add_color_stop_rgb(pattern, offset, std::min(1.0, c.r * light / 255.0),
-                                     std::min(1.0, c.g * light / 255.0),
-                                     std::min(1.0, c.b * light / 255.0));
+Colour shade(Colour c, double light) {
+    const auto channel = [light](int v) { return std::min(255, static_cast<int>(v * light)); };
+    return {channel(c.r), channel(c.g), channel(c.b)};
+}
+
+void add_stop(cairo_pattern_t* pattern, double offset, Colour c) {
+    cairo_pattern_add_color_stop_rgb(pattern, offset, c.r / 255.0, c.g / 255.0, c.b / 255.0);
 }
 
 Canvas::Canvas(int width, int height)
@@ -138,6 +141,14 @@ void fill_circle(cairo_t* cr, Point centre, double radius, Colour c) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, centre.x, centre.y, radius, 0, 2 * std::numbers::pi);
     cairo_fill(cr);
+}
+
+void fill_circle(cairo_t* cr, Point centre, double radius, cairo_pattern_t* gradient) {
+    cairo_set_source(cr, gradient);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, centre.x, centre.y, radius, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(gradient);
 }
 
 void fill_ring(cairo_t* cr, Point centre, double r_outer, double r_inner) {

@@ -73,8 +73,9 @@ inline constexpr Colour kAmberDark{70, 46, 22};
 inline constexpr Colour kRadioGrey{58, 59, 62};
 
 void set_colour(cairo_t* cr, Colour c);
-// A colour as Cairo's 0..1 channels scaled by `light` (1 = as it is).
-void add_stop(cairo_pattern_t* pattern, double offset, Colour c, double light = 1);
+// The colour in more (light > 1) or less light, each channel at most 255.
+Colour shade(Colour c, double light);
+void add_stop(cairo_pattern_t* pattern, double offset, Colour c);
 
 // An opaque RGB picture the size of one bitmap; it starts as the key colour.
 class Canvas {
@@ -140,6 +141,8 @@ void label_beyond(cairo_t* cr, const std::string& text, Point centre, double rad
 // ---------------------------------------------------------------------------------------------
 
 void fill_circle(cairo_t* cr, Point centre, double radius, Colour c);
+// The same filled with a gradient, which it destroys.
+void fill_circle(cairo_t* cr, Point centre, double radius, cairo_pattern_t* gradient);
 // The ring between the two radii in the current source.
 void fill_ring(cairo_t* cr, Point centre, double r_outer, double r_inner);
 // The rounded rectangle as the current path.
