@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,11 @@ namespace gauge_test {
 // Path of a built gauge module, eg: module_path("Tarvic0").
 inline std::string module_path(const std::string& name) {
     return std::string(GAUGE_OUTPUT_DIR) + "/" + name + ".gau";
+}
+
+// Path of a test module built from tests/fixtures, eg: fixture_path("HostFixture").
+inline std::string fixture_path(const std::string& name) {
+    return std::string(FIXTURE_DIR) + "/" + name + ".gau";
 }
 
 // A host with one freshly loaded module and helpers to place gauges and read their elements.
@@ -36,30 +43,72 @@ class HostTest : public testing::Test {
     host::Host host_;
 };
 
-}  // namespace gauge_test
+// ---------------------------------------------------------------------------------------------
+// Gauges carried by several modules
 
-namespace gauge_test {
+namespace module_suite_detail {
+template <class Case>
+struct Param {
+    using type = std::tuple<const char*, Case>;
+};
+template <>
+struct Param<void> {
+    using type = const char*;
+};
+}  // namespace module_suite_detail
 
-// Path of a test module built from tests/fixtures, eg: fixture_path("HostFixture").
-inline std::string fixture_path(const std::string& name) {
-    return std::string(FIXTURE_DIR) + "/" + name + ".gau";
-}
-
-}  // namespace gauge_test
-
-namespace gauge_test {
-
-// An element's failure list as (key, action) pairs, without its end record.
-using FailureList = std::vector<std::pair<FAILURE_KEY, FAILURE_ACTION>>;
-inline FailureList failures_of(const ELEMENT_HEADER& e) {
-    FailureList out;
-    if (e.failure == nullptr) return out;
-    for (const FAILURE_RECORD* r = e.failure; r->key != FAIL_NONE || r->action != 0; ++r) {
-        EXPECT_EQ(r->reserved, 0u);
-        out.emplace_back(r->key, r->action);
+// A suite run against every module that carries one gauge. Its parameter is the module's name,
+// or the module's name and one case of a table:
+//
+//   constexpr const char* kModules[] = {"Tarvic0"};
+//   class Vsi : public gauge_test::ModuleSuite<> { ... place(module_name(), "Vsi") ... };
+//   INSTANTIATE_TEST_SUITE_P(All, Vsi, testing::ValuesIn(kModules), gauge_test::module_case_name);
+//
+//   class VsiNeedle : public gauge_test::ModuleSuite<SpeedCase> { ... test_case().token ... };
+//   INSTANTIATE_TEST_SUITE_P(All, VsiNeedle,
+//                            gauge_test::for_modules(kModules, testing::Values(...)),
+//                            gauge_test::module_case_name);
+template <class Case = void>
+class ModuleSuite
+    : public HostTest,
+      public testing::WithParamInterface<typename module_suite_detail::Param<Case>::type> {
+  protected:
+    static const char* module_name() {
+        if constexpr (std::is_void_v<Case>) {
+            return ModuleSuite::GetParam();
+        } else {
+            return std::get<0>(ModuleSuite::GetParam());
+        }
     }
-    return out;
+
+    // The case of the table this test runs.
+    template <class C = Case>
+    static const C& test_case() {
+        return std::get<1>(ModuleSuite::GetParam());
+    }
+};
+
+// The parameters of a module suite with a table of cases: every case in every module.
+template <std::size_t N, class Cases>
+auto for_modules(const char* const (&modules)[N], Cases cases) {
+    return testing::Combine(testing::ValuesIn(modules), cases);
 }
+
+// Test names for module suites: the module's name, then the case's `name`.
+struct ModuleCaseName {
+    template <class P>
+    std::string operator()(const testing::TestParamInfo<P>& info) const {
+        if constexpr (std::is_same_v<P, const char*>) {
+            return info.param;
+        } else {
+            return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+        }
+    }
+};
+inline constexpr ModuleCaseName module_case_name;
+
+// ---------------------------------------------------------------------------------------------
+// Key areas
 
 // A key-event area as the pilot meets it: the point (x, y) lies on an area with this cursor, a
 // click held for two steps sends the event with value 0 once (three times when the area repeats),
@@ -88,24 +137,6 @@ inline void expect_key_area(host::Host& host, host::Gauge& gauge, const KeyArea&
     }
     const auto help = host.help_at(gauge, c.x, c.y);
     EXPECT_EQ(help ? help->help_id : 0u, c.help);
-}
-
-}  // namespace gauge_test
-
-namespace gauge_test {
-
-// The common fields of one row of an element table: depth in the tree, kind, bitmap, position
-// and image flags (no special-instrumentation flags).
-inline void expect_header(const host::ElementState& state, int depth, ELEMENT_TYPE type, int image,
-                          PIXPOINT position, std::uint32_t flags) {
-    const ELEMENT_HEADER& e = *state.element;
-    EXPECT_EQ(state.depth, depth);
-    EXPECT_EQ(e.type, type);
-    EXPECT_EQ(e.image_id, image);
-    EXPECT_EQ(e.position.x, position.x);
-    EXPECT_EQ(e.position.y, position.y);
-    EXPECT_EQ(e.image_flags, flags);
-    EXPECT_EQ(e.aircraft_special_instrumentation, 0u);
 }
 
 }  // namespace gauge_test

@@ -1,11 +1,17 @@
-// "Altimetro" of Tarvic0, driven through the substitute host.
+// "Altimetro", driven through the substitute host in every module that carries its callbacks.
 #include <cmath>
 #include <numbers>
 #include <string>
 
+#include "gauge_tables.h"
 #include "gauge_test.h"
 
 namespace {
+
+using namespace gauge_test::table;
+
+// Every module whose "Altimetro" shares these callbacks.
+constexpr const char* kModules[] = {"Tarvic0"};
 
 constexpr std::uint32_t TOKEN_ALTITUDE = 74;
 constexpr std::uint32_t TOKEN_PRESSURE = 76;
@@ -23,18 +29,65 @@ constexpr int LOWER_X = 150, LOWER_Y = 180;
 
 constexpr int PIVOT_X = 155, PIVOT_Y = 156;
 
-template <typename T>
-std::string case_name(const testing::TestParamInfo<T>& info) {
-    return info.param.name;
-}
+template <class Case = void>
+class AltimeterSuite : public gauge_test::ModuleSuite<Case> {
+  protected:
+    host::Gauge& alt = this->place(this->module_name(), "Altimetro");
+    const host::ElementState& at(std::size_t i) { return this->element(alt, i); }
+    std::string readout() { return at(READOUT).text.data(); }
+    void switch_readout() { ASSERT_TRUE(this->host_.click(alt, LOWER_X, LOWER_Y).hit); }
+};
 
-class Altimeter : public gauge_test::HostTest {
+using Altimeter = AltimeterSuite<>;
+
+// ---------------------------------------------------------------------------------------------
+// Tarvic0's tables
+// ---------------------------------------------------------------------------------------------
+
+class AltimeterTables : public gauge_test::HostTest {
   protected:
     host::Gauge& alt = place("Tarvic0", "Altimetro");
-    const host::ElementState& at(std::size_t i) { return element(alt, i); }
-    std::string readout() { return at(READOUT).text.data(); }
-    void switch_readout() { ASSERT_TRUE(host_.click(alt, LOWER_X, LOWER_Y).hit); }
 };
+
+TEST_F(AltimeterTables, ElementTree) {
+    const gauge_test::FailureList pointers = {GAUGE_ALTIMETER / FREEZE, PITOT_STATIC / FREEZE};
+    const gauge_test::FailureList readout = {ELECTRICAL_PANELS / NO_DRAW,
+                                             ELECTRICAL_AVIONICS / NO_DRAW};
+    const Sprite card = {.texture = {1.1f, 1.1f}, .x_scale = 0, .y_scale = 0, .rotation_scale = 1};
+    const Needle pointer = {.rows = 2, .rate_limit = 0};
+    const TextColours green = {RGB(0, 255, 0), RGB(100, 100, 100), RGB(92, 92, 92)};
+    const String text = {.box = {150, 50}, .chars = 5, .colours = green, .weight = FW_NORMAL};
+    // clang-format off
+    const ElementRow rows[] = {
+        // depth, kind, image, position, pivot, flags, failures, variables, callback, other
+        {0, STATIC, 304, {0, 0},     {0, 0},     T,         none,     {},         NO_CB, {}},
+        {1, SPRITE, 309, {229, 130}, {154, 156}, T | BL,    pointers, {0, 0, 76}, CB,    card},
+        {2, NEEDLE, 305, {155, 156}, {17, 16},   T | E,     pointers, {74},       CB,    pointer},
+        {3, NEEDLE, 306, {155, 156}, {34, 13},   T | E,     pointers, {74},       CB,    pointer},
+        {4, NEEDLE, 307, {155, 156}, {50, 7},    T | E,     pointers, {74},       CB,    pointer},
+        {5, STRING, -1,  {80, 80},   {0, 0},     T | E | B, readout,  {76},       CB,    text},
+    };
+    // clang-format on
+    gauge_test::expect_element_tree(alt, rows);
+}
+
+TEST_F(AltimeterTables, MouseTree) {
+    // clang-format off
+    const MouseRow rows[] = {
+        // depth, kind, box, cursor, flags, help id, action
+        {0, GROUP, {0, 0, 0, 0},       NO_CURSOR, 0,                 0xAB07, {}},
+        {1, AREA,  {0, 0, 300, 120},   HAND,      LEFT_CLICK,        0,      CB},
+        {1, AREA,  {0, 130, 300, 100}, HAND,      LEFT_CLICK,        0,      CB},
+        {1, GROUP, {6, 241, 64, 64},   NO_CURSOR, 0,                 0xAB08, {}},
+        {2, AREA,  {0, 0, 32, 64},     DOWN,      LEFT_CLICK_REPEAT, 0,      key(0x1015C)},
+        {2, AREA,  {32, 0, 32, 64},    UP,        LEFT_CLICK_REPEAT, 0,      key(0x1015B)},
+        {1, END_GROUP},
+        {0, END_GROUP},
+        {0, END_OF_LIST},
+    };
+    // clang-format on
+    gauge_test::expect_mouse_tree(alt.header(), rows);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Pointers
@@ -46,32 +99,33 @@ struct PointerCase {
     double hundreds, thousands, ten_thousands;
 };
 
-class AltimeterPointers : public Altimeter, public testing::WithParamInterface<PointerCase> {};
+class AltimeterPointers : public AltimeterSuite<PointerCase> {};
 
 TEST_P(AltimeterPointers, FollowTheAltitude) {
-    set(TOKEN_ALTITUDE, GetParam().feet);
+    set(TOKEN_ALTITUDE, test_case().feet);
     host_.update();
-    EXPECT_EQ(at(HUNDREDS).value, GetParam().hundreds);
-    EXPECT_EQ(at(THOUSANDS).value, GetParam().thousands);
-    EXPECT_EQ(at(TEN_THOUSANDS).value, GetParam().ten_thousands);
+    EXPECT_EQ(at(HUNDREDS).value, test_case().hundreds);
+    EXPECT_EQ(at(THOUSANDS).value, test_case().thousands);
+    EXPECT_EQ(at(TEN_THOUSANDS).value, test_case().ten_thousands);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     All, AltimeterPointers,
-    testing::Values(PointerCase{"sea_level", 0, 0, 0, 0},
-                    PointerCase{"mid_scale", 12345.6, 345, 234, 123},
-                    PointerCase{"below_first_wrap", 999.9, 999, 99, 9},
-                    PointerCase{"first_wrap", 1000.0, 0, 100, 10},
-                    PointerCase{"high", 35000, 0, 500, 350},
-                    PointerCase{"top_of_table", 99999, 999, 999, 999},
-                    PointerCase{"negative_truncates_toward_zero", -50.7, -50, -5, 0},
-                    PointerCase{"beyond_ten_thousands_table", 100500, 500, 50, 1005},
-                    PointerCase{"nan_reads_as_zero", NAN, 0, 0, 0}),
-    case_name<PointerCase>);
+    gauge_test::for_modules(
+        kModules, testing::Values(PointerCase{"sea_level", 0, 0, 0, 0},
+                                  PointerCase{"mid_scale", 12345.6, 345, 234, 123},
+                                  PointerCase{"below_first_wrap", 999.9, 999, 99, 9},
+                                  PointerCase{"first_wrap", 1000.0, 0, 100, 10},
+                                  PointerCase{"high", 35000, 0, 500, 350},
+                                  PointerCase{"top_of_table", 99999, 999, 999, 999},
+                                  PointerCase{"negative_truncates_toward_zero", -50.7, -50, -5, 0},
+                                  PointerCase{"beyond_ten_thousands_table", 100500, 500, 50, 1005},
+                                  PointerCase{"nan_reads_as_zero", NAN, 0, 0, 0})),
+    gauge_test::module_case_name);
 
 // The pointer bitmaps point to three o'clock; the drawn angle aims from the pivot at the row's
 // point. The table's two points one pixel apart make 0..999 one full clockwise turn.
-TEST_F(Altimeter, PointersAimAtEachTableRow) {
+TEST_P(Altimeter, PointersAimAtEachTableRow) {
     struct Row {
         std::size_t pointer;
         double feet;  // gives the pointer the row's value
@@ -91,7 +145,7 @@ TEST_F(Altimeter, PointersAimAtEachTableRow) {
     }
 }
 
-TEST_F(Altimeter, HundredsPointerSweepsOneTurnPerThousandFeet) {
+TEST_P(Altimeter, HundredsPointerSweepsOneTurnPerThousandFeet) {
     set(TOKEN_ALTITUDE, 0);
     host_.update();
     const double start = at(HUNDREDS).angle;
@@ -103,7 +157,7 @@ TEST_F(Altimeter, HundredsPointerSweepsOneTurnPerThousandFeet) {
 }
 
 // Without a rate limit the pointer jumps from just short of twelve o'clock to twelve o'clock.
-TEST_F(Altimeter, HundredsPointerJumpsAtTheWrap) {
+TEST_P(Altimeter, HundredsPointerJumpsAtTheWrap) {
     set(TOKEN_ALTITUDE, 999.9);
     host_.update();
     EXPECT_NEAR(host::normalize_degrees(at(HUNDREDS).angle), 270, 1e-6);
@@ -114,7 +168,7 @@ TEST_F(Altimeter, HundredsPointerJumpsAtTheWrap) {
 
 // Values outside the table are passed on; the host draws them on the extended scale, so -50 ft
 // shows about where 950 does and 100,500 ft's ten-thousands value about where 5 does.
-TEST_F(Altimeter, ValuesBeyondTheTableShowOnTheExtendedScale) {
+TEST_P(Altimeter, ValuesBeyondTheTableShowOnTheExtendedScale) {
     const auto drawn = [&](std::size_t pointer, double feet) {
         set(TOKEN_ALTITUDE, feet);
         host_.update();
@@ -134,25 +188,27 @@ struct PressureCase {
     double card;
 };
 
-class AltimeterCard : public Altimeter, public testing::WithParamInterface<PressureCase> {};
+class AltimeterCard : public AltimeterSuite<PressureCase> {};
 
 TEST_P(AltimeterCard, TurnsOneDegreePerHundredthClampedToTheCard) {
-    set(TOKEN_PRESSURE, GetParam().setting);
+    set(TOKEN_PRESSURE, test_case().setting);
     host_.update();
-    EXPECT_NEAR(at(CARD).value, GetParam().card, 1e-9);
-    EXPECT_NEAR(at(CARD).rotation, GetParam().card, 1e-9);  // scale 1
+    EXPECT_NEAR(at(CARD).value, test_case().card, 1e-9);
+    EXPECT_NEAR(at(CARD).rotation, test_case().card, 1e-9);  // scale 1
 }
 
-INSTANTIATE_TEST_SUITE_P(All, AltimeterCard,
-                         testing::Values(PressureCase{"standard", 29.92, 182},
-                                         PressureCase{"card_low_end", 28.1, 0},
-                                         PressureCase{"card_high_end", 31.5, 340},
-                                         PressureCase{"below_card", 27.5, 0},
-                                         PressureCase{"above_card", 32, 340},
-                                         PressureCase{"nan_ends_at_low_end", NAN, 0},
-                                         PressureCase{"plus_infinity", INFINITY, 340},
-                                         PressureCase{"minus_infinity", -INFINITY, 0}),
-                         case_name<PressureCase>);
+INSTANTIATE_TEST_SUITE_P(
+    All, AltimeterCard,
+    gauge_test::for_modules(kModules,
+                            testing::Values(PressureCase{"standard", 29.92, 182},
+                                            PressureCase{"card_low_end", 28.1, 0},
+                                            PressureCase{"card_high_end", 31.5, 340},
+                                            PressureCase{"below_card", 27.5, 0},
+                                            PressureCase{"above_card", 32, 340},
+                                            PressureCase{"nan_ends_at_low_end", NAN, 0},
+                                            PressureCase{"plus_infinity", INFINITY, 340},
+                                            PressureCase{"minus_infinity", -INFINITY, 0})),
+    gauge_test::module_case_name);
 
 struct ReadoutCase {
     const char* name;
@@ -160,36 +216,38 @@ struct ReadoutCase {
     const char* text;
 };
 
-class AltimeterReadout : public Altimeter, public testing::WithParamInterface<ReadoutCase> {};
+class AltimeterReadout : public AltimeterSuite<ReadoutCase> {};
 
 TEST_P(AltimeterReadout, ShowsTheUnclampedSettingWhenSwitchedOn) {
     switch_readout();
-    set(TOKEN_PRESSURE, GetParam().setting);
+    set(TOKEN_PRESSURE, test_case().setting);
     host_.update();
-    EXPECT_EQ(readout(), GetParam().text);
-    EXPECT_EQ(at(READOUT).value, GetParam().setting);
+    EXPECT_EQ(readout(), test_case().text);
+    EXPECT_EQ(at(READOUT).value, test_case().setting);
 }
 
 // Texts longer than the five-character field are replaced by dashes.
-INSTANTIATE_TEST_SUITE_P(All, AltimeterReadout,
-                         testing::Values(ReadoutCase{"standard", 29.92, "29.92"},
-                                         ReadoutCase{"below_card", 27.50, "27.50"},
-                                         ReadoutCase{"above_card", 32.00, "32.00"},
-                                         ReadoutCase{"padded", 5, " 5.00"},
-                                         ReadoutCase{"widest_positive", 99.994, "99.99"},
-                                         ReadoutCase{"too_wide_positive", 99.996, "-----"},
-                                         ReadoutCase{"widest_negative", -9.99, "-9.99"},
-                                         ReadoutCase{"too_wide_negative", -9.996, "-----"}),
-                         case_name<ReadoutCase>);
+INSTANTIATE_TEST_SUITE_P(
+    All, AltimeterReadout,
+    gauge_test::for_modules(kModules,
+                            testing::Values(ReadoutCase{"standard", 29.92, "29.92"},
+                                            ReadoutCase{"below_card", 27.50, "27.50"},
+                                            ReadoutCase{"above_card", 32.00, "32.00"},
+                                            ReadoutCase{"padded", 5, " 5.00"},
+                                            ReadoutCase{"widest_positive", 99.994, "99.99"},
+                                            ReadoutCase{"too_wide_positive", 99.996, "-----"},
+                                            ReadoutCase{"widest_negative", -9.99, "-9.99"},
+                                            ReadoutCase{"too_wide_negative", -9.996, "-----"})),
+    gauge_test::module_case_name);
 
-TEST_F(Altimeter, ReadoutIsBlankUntilSwitchedOnAndReturnsTheSetting) {
+TEST_P(Altimeter, ReadoutIsBlankUntilSwitchedOnAndReturnsTheSetting) {
     set(TOKEN_PRESSURE, 29.92);
     host_.update();
     EXPECT_EQ(readout(), "");
     EXPECT_EQ(at(READOUT).value, 29.92);
 }
 
-TEST_F(Altimeter, LowerDialClicksFlipTheReadoutAndReturnZero) {
+TEST_P(Altimeter, LowerDialClicksFlipTheReadoutAndReturnZero) {
     set(TOKEN_PRESSURE, 29.92);
     const auto on = host_.click(alt, LOWER_X, LOWER_Y);
     host_.update();
@@ -202,7 +260,7 @@ TEST_F(Altimeter, LowerDialClicksFlipTheReadoutAndReturnZero) {
     EXPECT_TRUE(host_.take_events().window_calls.empty());
 }
 
-TEST_F(Altimeter, UpperDialTogglesWindow1003AndLeavesTheReadoutAlone) {
+TEST_P(Altimeter, UpperDialTogglesWindow1003AndLeavesTheReadoutAlone) {
     set(TOKEN_PRESSURE, 29.92);
     EXPECT_EQ(host_.click(alt, UPPER_X, UPPER_Y).result, TRUE);
     EXPECT_TRUE(host_.window_open(1003));
@@ -220,9 +278,9 @@ TEST_F(Altimeter, UpperDialTogglesWindow1003AndLeavesTheReadoutAlone) {
 
 // Every instance of the module's altimeter shares one switch; another copy of the module keeps
 // its own.
-TEST_F(Altimeter, ReadoutSwitchIsSharedWithinAModuleOnly) {
+TEST_P(Altimeter, ReadoutSwitchIsSharedWithinAModuleOnly) {
     host::Gauge& same_module = host_.place(alt.module(), "Altimetro", "second");
-    host::Gauge& other_module = host_.place(load("Tarvic0"), "Altimetro", "other");
+    host::Gauge& other_module = host_.place(load(module_name()), "Altimetro", "other");
     set(TOKEN_PRESSURE, 30.01);
     switch_readout();
     host_.update();
@@ -235,7 +293,7 @@ TEST_F(Altimeter, ReadoutSwitchIsSharedWithinAModuleOnly) {
 // Mouse tree
 // ---------------------------------------------------------------------------------------------
 
-TEST_F(Altimeter, StripBetweenTheDialAreasAnswersNoClick) {
+TEST_P(Altimeter, StripBetweenTheDialAreasAnswersNoClick) {
     for (auto [x, y] : {std::pair{150, 120}, {150, 129}, {0, 125}, {300, 60}, {150, 230}}) {
         EXPECT_FALSE(host_.click(alt, x, y).hit) << x << "," << y;
     }
@@ -244,37 +302,43 @@ TEST_F(Altimeter, StripBetweenTheDialAreasAnswersNoClick) {
     EXPECT_EQ(host_.help_at(alt, 40, 270)->help_id, 0xAB08u);
 }
 
-class AltimeterKnob : public Altimeter, public testing::WithParamInterface<gauge_test::KeyArea> {};
+class AltimeterKnob : public AltimeterSuite<gauge_test::KeyArea> {};
 
 TEST_P(AltimeterKnob, RepeatsItsKeyEventWhileHeld) {
-    gauge_test::expect_key_area(host_, alt, GetParam());
+    gauge_test::expect_key_area(host_, alt, test_case());
 }
 
 // The knob group sits at (6, 241), 64 x 64; its halves meet at x = 38.
 constexpr std::uint32_t KNOB_HELP = 0xAB08;
-INSTANTIATE_TEST_SUITE_P(All, AltimeterKnob,
-                         testing::Values(gauge_test::KeyArea{"left_half_decreases", 6, 241, 0x1015C,
-                                                             CURSOR_DOWNARROW, true, KNOB_HELP},
-                                         gauge_test::KeyArea{"left_half_edge", 37, 304, 0x1015C,
-                                                             CURSOR_DOWNARROW, true, KNOB_HELP},
-                                         gauge_test::KeyArea{"right_half_increases", 38, 241,
-                                                             0x1015B, CURSOR_UPARROW, true,
-                                                             KNOB_HELP},
-                                         gauge_test::KeyArea{"right_half_edge", 69, 304, 0x1015B,
-                                                             CURSOR_UPARROW, true, KNOB_HELP}),
-                         case_name<gauge_test::KeyArea>);
+INSTANTIATE_TEST_SUITE_P(
+    All, AltimeterKnob,
+    gauge_test::for_modules(
+        kModules, testing::Values(gauge_test::KeyArea{"left_half_decreases", 6, 241, 0x1015C,
+                                                      CURSOR_DOWNARROW, true, KNOB_HELP},
+                                  gauge_test::KeyArea{"left_half_edge", 37, 304, 0x1015C,
+                                                      CURSOR_DOWNARROW, true, KNOB_HELP},
+                                  gauge_test::KeyArea{"right_half_increases", 38, 241, 0x1015B,
+                                                      CURSOR_UPARROW, true, KNOB_HELP},
+                                  gauge_test::KeyArea{"right_half_edge", 69, 304, 0x1015B,
+                                                      CURSOR_UPARROW, true, KNOB_HELP})),
+    gauge_test::module_case_name);
 
 // ---------------------------------------------------------------------------------------------
 // Failures
 // ---------------------------------------------------------------------------------------------
 
-class AltimeterFreeze : public Altimeter, public testing::WithParamInterface<FAILURE_KEY> {};
+struct FailureCase {
+    const char* name;
+    FAILURE_KEY key;
+};
+
+class AltimeterFreeze : public AltimeterSuite<FailureCase> {};
 
 TEST_P(AltimeterFreeze, CardAndPointersKeepTheirPicture) {
     set(TOKEN_ALTITUDE, 12345.6);
     set(TOKEN_PRESSURE, 29.92);
     host_.update();
-    host_.set_failed(GetParam(), true);
+    host_.set_failed(test_case().key, true);
     set(TOKEN_ALTITUDE, 35000);
     set(TOKEN_PRESSURE, 30.5);
     host_.update();
@@ -287,22 +351,31 @@ TEST_P(AltimeterFreeze, CardAndPointersKeepTheirPicture) {
     EXPECT_FALSE(at(READOUT).hidden());
 }
 
-INSTANTIATE_TEST_SUITE_P(All, AltimeterFreeze,
-                         testing::Values(FAIL_GAUGE_ALTIMETER, FAIL_SYSTEM_PITOT_STATIC));
+INSTANTIATE_TEST_SUITE_P(
+    All, AltimeterFreeze,
+    gauge_test::for_modules(kModules,
+                            testing::Values(FailureCase{"altimeter", FAIL_GAUGE_ALTIMETER},
+                                            FailureCase{"pitot_static", FAIL_SYSTEM_PITOT_STATIC})),
+    gauge_test::module_case_name);
 
-class AltimeterNoDraw : public Altimeter, public testing::WithParamInterface<FAILURE_KEY> {};
+class AltimeterNoDraw : public AltimeterSuite<FailureCase> {};
 
 TEST_P(AltimeterNoDraw, ReadoutIsNotDrawnEvenWhenSwitchedOn) {
     switch_readout();
-    host_.set_failed(GetParam(), true);
+    host_.set_failed(test_case().key, true);
     host_.update();
     EXPECT_TRUE(at(READOUT).hidden());
     for (std::size_t i : {CARD, TEN_THOUSANDS, THOUSANDS, HUNDREDS})
         EXPECT_EQ(at(i).failure, FAIL_ACTION_NONE) << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(All, AltimeterNoDraw,
-                         testing::Values(FAIL_SYSTEM_ELECTRICAL_PANELS,
-                                         FAIL_SYSTEM_ELECTRICAL_AVIONICS));
+INSTANTIATE_TEST_SUITE_P(
+    All, AltimeterNoDraw,
+    gauge_test::for_modules(
+        kModules, testing::Values(FailureCase{"panels", FAIL_SYSTEM_ELECTRICAL_PANELS},
+                                  FailureCase{"avionics", FAIL_SYSTEM_ELECTRICAL_AVIONICS})),
+    gauge_test::module_case_name);
+
+INSTANTIATE_TEST_SUITE_P(All, Altimeter, testing::ValuesIn(kModules), gauge_test::module_case_name);
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "gauge_tables.h"
 #include "gauge_test.h"
 
 namespace {
+
+using namespace gauge_test::table;
 
 constexpr std::uint32_t TOKEN_LATERAL_DEVIATION = 40;
 constexpr std::uint32_t TOKEN_TO_FROM = 43;
@@ -49,6 +52,74 @@ class Hsi : public gauge_test::HostTest {
     std::string text(std::size_t i) { return at(i).text.data(); }
     BOOL switch_readouts() { return host_.click(hsi, LOWER_X, LOWER_Y).result.value_or(-1); }
 };
+
+// ---------------------------------------------------------------------------------------------
+// Tables
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(Hsi, ElementTreeMatchesItsTable) {
+    const gauge_test::FailureList heading = {GAUGE_GYRO_HEADING / FREEZE,
+                                             ELECTRICAL_PANELS / FREEZE};
+    const gauge_test::FailureList course = {GAUGE_GYRO_HEADING / FREEZE,
+                                            GAUGE_NAVIGATION_VOR1 / ZERO,
+                                            ELECTRICAL_PANELS / FREEZE, ELECTRICAL_AVIONICS / ZERO};
+    const gauge_test::FailureList gs = {GAUGE_NAVIGATION_VOR1 / ZERO, ELECTRICAL_PANELS / FREEZE,
+                                        ELECTRICAL_AVIONICS / ZERO};
+    const gauge_test::FailureList readout = {ELECTRICAL_PANELS / NO_DRAW,
+                                             ELECTRICAL_AVIONICS / NO_DRAW};
+    const Needle angle = {.rows = 0, .rate_limit = 0};  // no table: the value is the angle
+    const Sprite bar = {
+        .texture = {1.5f, 1.5f}, .x_scale = -0.632813, .y_scale = 0, .rotation_scale = -1};
+    const Slider slide = {.x_scale = 1, .y_scale = 50};  // the glideslope pointer's
+    const Icon flag = {.images = 1, .switch_type = ICON_SWITCH_TYPE_SET_CUR_ICON};
+    const COLORREF grey = RGB(100, 100, 100), dim = RGB(92, 92, 92);
+    const String green = {
+        .box = {90, 50}, .chars = 3, .colours = {RGB(0, 255, 0), grey, dim}, .weight = FW_BOLD};
+    const String yellow = {
+        .box = {90, 50}, .chars = 3, .colours = {RGB(255, 255, 0), grey, dim}, .weight = FW_BOLD};
+    // clang-format off
+    const ElementRow rows[] = {
+        // depth, kind, image, position, pivot, flags, failures, variables, callback, other
+        {0,  STATIC, 368, {0, 0},     {0, 0},     T | E,      none,    {},           NO_CB, {}},
+        {1,  NEEDLE, 377, {175, 180}, {131, 131}, T | E | BL, heading, {84},         CB,    angle},
+        {2,  NEEDLE, 374, {175, 180}, {15, 130},  T | E | BL, heading, {855},        CB,    angle},
+        {3,  NEEDLE, 376, {175, 180}, {87, 109},  T | E | BL, course,  {854},        CB,    angle},
+        {4,  NEEDLE, 373, {175, 180}, {-20, 60},  T | E | BL, course,  {854},        CB,    angle},
+        {5,  NEEDLE, 372, {175, 180}, {-20, 60},  T | E | BL, course,  {854},        CB,    angle},
+        {6,  SPRITE, 385, {50, 62},   {175, 180}, T | E | BL, course,  {40, 0, 854}, CB,    bar},
+        {7,  SLIDER, 375, {27, 176},  {0, 0},     T | E | BL, gs,      {0, 850},     CB,    slide},
+        {8,  ICON,   390, {20, 129},  {0, 0},     T | E | BL, none,    {852},        CB,    flag},
+        {9,  NEEDLE, 371, {310, 333}, {32, 32},   T | E | BL, none,    {107},        NO_CB, angle},
+        {10, NEEDLE, 370, {47, 332},  {32, 32},   T | E | BL, none,    {45},         NO_CB, angle},
+        {11, NEEDLE, 391, {175, 180}, {-20, 70},  T | E,      none,    {45},         CB,    angle},
+        {12, STRING, -1,  {50, 10},   {0, 0},     T | E | B,  readout, {45},         CB,    green},
+        {12, STRING, -1,  {220, 10},  {0, 0},     T | E | B,  readout, {107},        CB,    yellow},
+    };
+    // clang-format on
+    gauge_test::expect_element_tree(hsi, rows);
+}
+
+TEST_F(Hsi, MouseTreeMatchesItsTable) {
+    // clang-format off
+    const MouseRow rows[] = {
+        // depth, kind, box, cursor, flags, help id, action
+        {0, GROUP, {0, 0, 0, 0},       NO_CURSOR, 0,                 0xAB36, {}},
+        {1, AREA,  {0, 0, 300, 130},   HAND,      LEFT_CLICK,        0,      CB},
+        {1, AREA,  {0, 140, 300, 100}, HAND,      LEFT_CLICK,        0,      CB},
+        {1, GROUP, {8, 280, 64, 64},   NO_CURSOR, 0,                 0xAB38, {}},
+        {2, AREA,  {0, 0, 31, 64},     DOWN,      LEFT_CLICK_REPEAT, 0,      key(0x1007E)},
+        {2, AREA,  {32, 0, 31, 64},    UP,        LEFT_CLICK_REPEAT, 0,      key(0x1007F)},
+        {1, END_GROUP},
+        {1, GROUP, {287, 280, 64, 64}, NO_CURSOR, 0,                 0xAB33, {}},
+        {2, AREA,  {0, 0, 31, 64},     DOWN,      LEFT_CLICK_REPEAT, 0,      key(0x10158)},
+        {2, AREA,  {32, 0, 31, 64},    UP,        LEFT_CLICK_REPEAT, 0,      key(0x10157)},
+        {1, END_GROUP},
+        {0, END_GROUP},
+        {0, END_OF_LIST},
+    };
+    // clang-format on
+    gauge_test::expect_mouse_tree(hsi.header(), rows);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Card and heading-relative needles
@@ -312,7 +383,6 @@ TEST_P(HsiKnob, RepeatsItsKeyEventWhileHeld) {
 
 // Left knob group at (8, 280), right knob group at (287, 280); halves x 0..30 and 32..62.
 constexpr std::uint32_t COURSE_HELP = 0xAB38, RIGHT_HELP = 0xAB33;
-constexpr CURSOR_TYPE DOWN = CURSOR_DOWNARROW, UP = CURSOR_UPARROW;
 INSTANTIATE_TEST_SUITE_P(
     All, HsiKnob,
     testing::Values(gauge_test::KeyArea{"course_down", 8, 280, 0x1007E, DOWN, true, COURSE_HELP},

@@ -4,9 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "gauge_tables.h"
 #include "gauge_test.h"
 
 namespace {
+
+using namespace gauge_test::table;
 
 constexpr std::uint32_t TOKEN_COM1_ACTIVE = 23, TOKEN_COM1_STANDBY = 617, TOKEN_NAV1_ACTIVE = 24,
                         TOKEN_NAV1_STANDBY = 872, TOKEN_NAV1_AUDIO = 877;
@@ -57,90 +60,68 @@ std::string highlighted(const host::ElementState& s, std::int32_t selection) {
 // ---------------------------------------------------------------------------------------------
 // Layout
 
-constexpr std::uint32_t T = IMAGE_USE_TRANSPARENCY, E = IMAGE_USE_ERASE, B = IMAGE_USE_BRIGHT;
-
-enum class Fails { None, Com, Nav1 };
-
-struct Row {
-    ELEMENT_TYPE type;
-    int image;
-    PIXPOINT position;
-    std::uint32_t flags;
-    Fails failures;
-    std::uint32_t token;
-    std::uint32_t images;
-    std::vector<HIGHLIGHT_RECORD> highlights;
-};
-
-const Row kRows[] = {
-    {ELEMENT_TYPE_STATIC_IMAGE, 288, {0, 0}, T, Fails::None, 0, 0, {}},
-    {ELEMENT_TYPE_ICON, 296, {84, 75}, T, Fails::None, 0, 2, {}},
-    {ELEMENT_TYPE_STRING, -1, {25, 30}, T | E | B, Fails::Com, 23, 0, {{4, 0, 2}, {5, 4, 5}}},
-    {ELEMENT_TYPE_STRING, -1, {110, 30}, T | E | B, Fails::Com, 617, 0, {{1, 0, 2}, {1, 4, 5}}},
-    {ELEMENT_TYPE_ICON, 296, {274, 75}, T, Fails::None, 0, 2, {}},
-    {ELEMENT_TYPE_STRING, -1, {205, 30}, E | B, Fails::Nav1, 24, 0, {{6, 0, 2}, {7, 4, 5}}},
-    {ELEMENT_TYPE_STRING, -1, {290, 30}, T | E | B, Fails::Nav1, 872, 0, {{1, 0, 2}, {1, 4, 5}}},
-    {ELEMENT_TYPE_ICON, 289, {43, 83}, T, Fails::None, 0, 2, {}},
-    {ELEMENT_TYPE_ICON, 292, {248, 90}, T | E, Fails::None, 877, 2, {}},
-};
-
 TEST_F(Com1Nav1, ElementTreeMatchesItsTable) {
-    ASSERT_EQ(radio.elements().size(), std::size(kRows));
-    const auto radio_failures = [](FAILURE_KEY own) {
-        return gauge_test::FailureList{{FAIL_SYSTEM_ELECTRICAL_PANELS, FAIL_ACTION_NO_DRAW},
-                                       {FAIL_SYSTEM_ELECTRICAL_AVIONICS, FAIL_ACTION_NO_DRAW},
-                                       {own, FAIL_ACTION_NONE}};
+    const gauge_test::FailureList com = {ELECTRICAL_PANELS / NO_DRAW, ELECTRICAL_AVIONICS / NO_DRAW,
+                                         GAUGE_COMMUNICATIONS / NONE};
+    const gauge_test::FailureList nav1 = {
+        ELECTRICAL_PANELS / NO_DRAW, ELECTRICAL_AVIONICS / NO_DRAW, GAUGE_NAVIGATION_VOR1 / NONE};
+    const auto frequency = [](std::vector<HIGHLIGHT_RECORD> highlights) {
+        return String{.box = {80, 25},
+                      .chars = 6,
+                      .colours = {RGB(208, 96, 0), RGB(0, 0, 0), RGB(255, 255, 255)},
+                      .weight = FW_NORMAL,
+                      .highlights = std::move(highlights)};
     };
-    for (std::size_t i = 0; i < std::size(kRows); ++i) {
-        SCOPED_TRACE("element " + std::to_string(i));
-        const Row& row = kRows[i];
-        const host::ElementState& s = element(radio, i);
-        const ELEMENT_HEADER& e = *s.element;
-        EXPECT_EQ(s.depth, i == 0 ? 0 : 1);
-        EXPECT_EQ(e.type, row.type);
-        EXPECT_EQ(e.image_id, row.image);
-        EXPECT_EQ(e.position.x, row.position.x);
-        EXPECT_EQ(e.position.y, row.position.y);
-        EXPECT_EQ(e.image_flags, row.flags);
-        const gauge_test::FailureList expected =
-            row.failures == Fails::Com    ? radio_failures(FAIL_GAUGE_COMMUNICATIONS)
-            : row.failures == Fails::Nav1 ? radio_failures(FAIL_GAUGE_NAVIGATION_VOR1)
-                                          : gauge_test::FailureList{};
-        EXPECT_EQ(gauge_test::failures_of(e), expected);
-        if (row.type == ELEMENT_TYPE_ICON) {
-            const auto& icon = reinterpret_cast<const ELEMENT_ICON&>(e);
-            EXPECT_EQ(icon.source_var.id, row.token);
-            EXPECT_EQ(icon.num_icons, row.images);
-        } else if (row.type == ELEMENT_TYPE_STRING) {
-            const auto& str = reinterpret_cast<const ELEMENT_STRING&>(e);
-            EXPECT_EQ(str.source_var[0].id, row.token);
-            EXPECT_EQ(str.source_var[1].id, 0u);
-            EXPECT_EQ(str.source_var[2].id, 0u);
-            EXPECT_EQ(str.size.x, 80);
-            EXPECT_EQ(str.size.y, 25);
-            EXPECT_EQ(str.char_count, 6u);
-            EXPECT_EQ(str.fg_color, RGB(208, 96, 0));
-            EXPECT_EQ(str.bg_color, RGB(0, 0, 0));
-            EXPECT_EQ(str.hilite_color, RGB(255, 255, 255));
-            EXPECT_STREQ(str.font_name, "Quartz");
-            EXPECT_EQ(str.font_weight, 400);
-            EXPECT_EQ(str.font_charset, 1u);
-            EXPECT_EQ(str.font_size, 0);
-            EXPECT_EQ(str.draw_text_flags, 0x25u);
-            ASSERT_NE(str.highlight_list, nullptr);
-            std::size_t n = 0;
-            for (; n < row.highlights.size(); ++n) {
-                EXPECT_EQ(str.highlight_list[n].id, row.highlights[n].id);
-                EXPECT_EQ(str.highlight_list[n].first, row.highlights[n].first);
-                EXPECT_EQ(str.highlight_list[n].last, row.highlights[n].last);
-            }
-            EXPECT_EQ(str.highlight_list[n].id, 0);
-            EXPECT_EQ(str.highlight_list[n].first, 0);
-            EXPECT_EQ(str.highlight_list[n].last, 0);
-        }
-    }
+    const String com1_active = frequency({{4, 0, 2}, {5, 4, 5}});
+    const String nav1_active = frequency({{6, 0, 2}, {7, 4, 5}});
+    const String standby = frequency({{1, 0, 2}, {1, 4, 5}});
+    const Icon two = {.images = 2};
+    // clang-format off
+    const ElementRow rows[] = {
+        // depth, kind, image, position, pivot, flags, failures, variables, callback, other
+        {0, STATIC, 288, {0, 0},    {0, 0}, T,         none, {},    NO_CB, {}},
+        {1, ICON,   296, {84, 75},  {0, 0}, T,         none, {},    CB,    two},
+        {1, STRING, -1,  {25, 30},  {0, 0}, T | E | B, com,  {23},  CB,    com1_active},
+        {1, STRING, -1,  {110, 30}, {0, 0}, T | E | B, com,  {617}, CB,    standby},
+        {1, ICON,   296, {274, 75}, {0, 0}, T,         none, {},    CB,    two},
+        {1, STRING, -1,  {205, 30}, {0, 0}, E | B,     nav1, {24},  CB,    nav1_active},
+        {1, STRING, -1,  {290, 30}, {0, 0}, T | E | B, nav1, {872}, CB,    standby},
+        {1, ICON,   289, {43, 83},  {0, 0}, T,         none, {},    CB,    two},
+        {1, ICON,   292, {248, 90}, {0, 0}, T | E,     none, {877}, CB,    two},
+    };
+    // clang-format on
+    gauge_test::expect_element_tree(radio, rows);
     EXPECT_EQ(radio.header().size_x_mm, 400u);
     EXPECT_EQ(radio.header().gauge_callback, nullptr);
+}
+
+TEST_F(Com1Nav1, MouseTreeMatchesItsTable) {
+    // clang-format off
+    const MouseRow rows[] = {
+        // depth, kind, box, cursor, flags, help id, action
+        {0, GROUP, {0, 0, 0, 0},      NO_CURSOR, 0,                 0,      {}},
+        {1, AREA,  {43, 83, 14, 40},  DOWN,      LEFT_CLICK,        0,      CB},
+        {1, AREA,  {58, 83, 14, 40},  UP,        LEFT_CLICK,        0,      CB},
+        {1, GROUP, {110, 60, 80, 30}, NO_CURSOR, 0,                 0xA701, {}},
+        {2, AREA,  {0, 0, 19, 29},    DOWN,      LEFT_CLICK_REPEAT, 0,      key(0x10064)},
+        {2, AREA,  {20, 0, 19, 29},   UP,        LEFT_CLICK_REPEAT, 0,      key(0x10065)},
+        {2, AREA,  {40, 0, 19, 29},   DOWN,      LEFT_CLICK_REPEAT, 0,      key(0x10066)},
+        {2, AREA,  {60, 0, 19, 29},   UP,        LEFT_CLICK_REPEAT, 0,      key(0x10067)},
+        {1, END_GROUP},
+        {1, AREA,  {85, 75, 30, 20},  HAND,      LEFT_CLICK,        0,      CB},
+        {1, GROUP, {290, 60, 80, 30}, NO_CURSOR, 0,                 0xA714, {}},
+        {2, AREA,  {0, 0, 19, 29},    DOWN,      LEFT_CLICK_REPEAT, 0,      key(0x10068)},
+        {2, AREA,  {20, 0, 19, 29},   UP,        LEFT_CLICK_REPEAT, 0,      key(0x10069)},
+        {2, AREA,  {40, 0, 19, 29},   DOWN,      LEFT_CLICK_REPEAT, 0,      key(0x1006A)},
+        {2, AREA,  {60, 0, 19, 29},   UP,        LEFT_CLICK_REPEAT, 0,      key(0x1006B)},
+        {1, END_GROUP},
+        {1, AREA,  {248, 90, 19, 19}, HAND,      LEFT_CLICK,        0,      key(0x10132)},
+        {1, AREA,  {275, 75, 30, 20}, HAND,      LEFT_CLICK,        0,      CB},
+        {0, END_GROUP},
+        {0, END_OF_LIST},
+    };
+    // clang-format on
+    gauge_test::expect_mouse_tree(radio.header(), rows);
 }
 
 // ---------------------------------------------------------------------------------------------

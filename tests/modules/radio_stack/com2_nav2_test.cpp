@@ -6,9 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "gauge_tables.h"
 #include "gauge_test.h"
 
 namespace {
+
+using namespace gauge_test::table;
 
 constexpr std::uint32_t TOKEN_NAV2 = 27, TOKEN_COM2 = 870, TOKEN_NAV2_AUDIO = 878;
 
@@ -18,9 +21,6 @@ constexpr std::size_t kNav2Channel = 1, kCom2Channel = 2, kPowerKnob = 3, kFirst
 constexpr std::size_t kDrums = 8;
 
 constexpr std::pair<int, int> kPowerOff{90, 250}, kPowerOn{115, 250};
-
-constexpr std::uint32_t T = IMAGE_USE_TRANSPARENCY, E = IMAGE_USE_ERASE, B = IMAGE_USE_BRIGHT,
-                        L = IMAGE_USE_LUMINOUS;
 
 class Com2Nav2 : public gauge_test::HostTest {
   protected:
@@ -34,66 +34,65 @@ class Com2Nav2 : public gauge_test::HostTest {
 // ---------------------------------------------------------------------------------------------
 // Layout
 
-gauge_test::FailureList radio_failures(FAILURE_KEY own) {
-    return {{FAIL_SYSTEM_ELECTRICAL_PANELS, FAIL_ACTION_NO_DRAW},
-            {FAIL_SYSTEM_ELECTRICAL_AVIONICS, FAIL_ACTION_NO_DRAW},
-            {own, FAIL_ACTION_NONE}};
-}
-
-struct Row {
-    int depth;
-    ELEMENT_TYPE type;
-    int image;
-    PIXPOINT position;
-    std::uint32_t flags;
-    FAILURE_KEY own_failure;  // FAIL_NONE: no failure list
-    std::uint32_t token;
-};
-
-const Row kRows[] = {
-    {0, ELEMENT_TYPE_STATIC_IMAGE, 294, {0, 0}, T, FAIL_NONE, 0},
-    {1, ELEMENT_TYPE_ICON, 301, {373, 54}, T | E, FAIL_NONE, 0},
-    {1, ELEMENT_TYPE_ICON, 301, {97, 54}, T | E, FAIL_NONE, 0},
-    {1, ELEMENT_TYPE_ICON, 298, {75, 220}, T | L, FAIL_NONE, 0},
-    {1, ELEMENT_TYPE_MOVING_IMAGE, 305, {551, 62}, T | E | B, FAIL_GAUGE_NAVIGATION_VOR2, 27},
-    {2, ELEMENT_TYPE_MOVING_IMAGE, 305, {517, 62}, T | E | B, FAIL_GAUGE_NAVIGATION_VOR2, 27},
-    {3, ELEMENT_TYPE_MOVING_IMAGE, 305, {473, 62}, T | E | B, FAIL_GAUGE_NAVIGATION_VOR2, 27},
-    {4, ELEMENT_TYPE_MOVING_IMAGE, 310, {393, 62}, T | E | B, FAIL_GAUGE_NAVIGATION_VOR2, 27},
-    {5, ELEMENT_TYPE_MOVING_IMAGE, 305, {274, 62}, T | E | B, FAIL_GAUGE_COMMUNICATIONS, 870},
-    {6, ELEMENT_TYPE_MOVING_IMAGE, 305, {240, 62}, T | E | B, FAIL_GAUGE_COMMUNICATIONS, 870},
-    {7, ELEMENT_TYPE_MOVING_IMAGE, 305, {196, 62}, T | E | B, FAIL_GAUGE_COMMUNICATIONS, 870},
-    {8, ELEMENT_TYPE_MOVING_IMAGE, 310, {116, 62}, T | E | B, FAIL_GAUGE_COMMUNICATIONS, 870},
-    {1, ELEMENT_TYPE_ICON, 298, {380, 219}, T | E, FAIL_NONE, 878},
-};
-
 TEST_F(Com2Nav2, ElementTreeMatchesItsTable) {
-    ASSERT_EQ(radio.elements().size(), std::size(kRows));
-    for (std::size_t i = 0; i < std::size(kRows); ++i) {
-        SCOPED_TRACE("element " + std::to_string(i));
-        const Row& row = kRows[i];
-        const host::ElementState& s = element(radio, i);
-        const ELEMENT_HEADER& e = *s.element;
-        gauge_test::expect_header(s, row.depth, row.type, row.image, row.position, row.flags);
-        EXPECT_EQ(gauge_test::failures_of(e), row.own_failure == FAIL_NONE
-                                                  ? gauge_test::FailureList{}
-                                                  : radio_failures(row.own_failure));
-        if (row.type == ELEMENT_TYPE_ICON) {
-            const auto& icon = reinterpret_cast<const ELEMENT_ICON&>(e);
-            EXPECT_EQ(icon.source_var.id, row.token);
-            EXPECT_EQ(icon.num_icons, 2u);
-        } else if (row.type == ELEMENT_TYPE_MOVING_IMAGE) {
-            const auto& m = reinterpret_cast<const ELEMENT_MOVING_IMAGE&>(e);
-            EXPECT_EQ(m.source_var_y.id, row.token);
-            EXPECT_EQ(m.source_var_x.id, 0u);
-            EXPECT_EQ(m.update_x_cb, nullptr);
-            EXPECT_EQ(m.min_x, 0);
-            EXPECT_EQ(m.max_x, 0);
-            EXPECT_EQ(m.min_y, 0);
-            EXPECT_EQ(m.max_y, 9);
-        }
-    }
+    const gauge_test::FailureList nav2 = {
+        ELECTRICAL_PANELS / NO_DRAW, ELECTRICAL_AVIONICS / NO_DRAW, GAUGE_NAVIGATION_VOR2 / NONE};
+    const gauge_test::FailureList com2 = {
+        ELECTRICAL_PANELS / NO_DRAW, ELECTRICAL_AVIONICS / NO_DRAW, GAUGE_COMMUNICATIONS / NONE};
+    const Icon two = {.images = 2};
+    const Moving drum = {.y = {0, 9}};
+    // clang-format off
+    const ElementRow rows[] = {
+        // depth, kind, image, position, pivot, flags, failures, variables, callback, other
+        {0, STATIC, 294, {0, 0},     {0, 0}, T,         none, {},       NO_CB, {}},
+        {1, ICON,   301, {373, 54},  {0, 0}, T | E,     none, {},       CB,    two},
+        {1, ICON,   301, {97, 54},   {0, 0}, T | E,     none, {},       CB,    two},
+        {1, ICON,   298, {75, 220},  {0, 0}, T | L,     none, {},       CB,    two},
+        {1, MOVING, 305, {551, 62},  {0, 0}, T | E | B, nav2, {0, 27},  CB,    drum},
+        {2, MOVING, 305, {517, 62},  {0, 0}, T | E | B, nav2, {0, 27},  CB,    drum},
+        {3, MOVING, 305, {473, 62},  {0, 0}, T | E | B, nav2, {0, 27},  CB,    drum},
+        {4, MOVING, 310, {393, 62},  {0, 0}, T | E | B, nav2, {0, 27},  CB,    drum},
+        {5, MOVING, 305, {274, 62},  {0, 0}, T | E | B, com2, {0, 870}, CB,    drum},
+        {6, MOVING, 305, {240, 62},  {0, 0}, T | E | B, com2, {0, 870}, CB,    drum},
+        {7, MOVING, 305, {196, 62},  {0, 0}, T | E | B, com2, {0, 870}, CB,    drum},
+        {8, MOVING, 310, {116, 62},  {0, 0}, T | E | B, com2, {0, 870}, CB,    drum},
+        {1, ICON,   298, {380, 219}, {0, 0}, T | E,     none, {878},    CB,    two},
+    };
+    // clang-format on
+    gauge_test::expect_element_tree(radio, rows);
     EXPECT_EQ(radio.header().size_x_mm, 400u);
     EXPECT_EQ(radio.header().gauge_callback, nullptr);
+}
+
+TEST_F(Com2Nav2, MouseTreeMatchesItsTable) {
+    // clang-format off
+    const MouseRow rows[] = {
+        // depth, kind, box, cursor, flags, help id, action
+        {0, GROUP, {0, 0, 0, 0},        NO_CURSOR, 0,                 0,      {}},
+        {1, AREA,  {81, 226, 25, 55},   DOWN,      LEFT_CLICK,        0,      CB},
+        {1, AREA,  {107, 226, 25, 55},  UP,        LEFT_CLICK,        0,      CB},
+        {1, AREA,  {48, 30, 45, 170},   HAND,      LEFT_CLICK,        0,      CB},
+        {1, AREA,  {605, 30, 45, 170},  HAND,      LEFT_CLICK,        0,      CB},
+        {1, AREA,  {85, 335, 30, 20},   HAND,      LEFT_CLICK,        0,      key(0x1038C)},
+        {1, AREA,  {275, 335, 30, 20},  HAND,      LEFT_CLICK,        0,      key(0x10394)},
+        {1, GROUP, {110, 100, 210, 80}, NO_CURSOR, 0,                 0xA712, {}},
+        {2, AREA,  {5, 0, 50, 79},      DOWN,      LEFT_CLICK_REPEAT, 0,      key(0x10384)},
+        {2, AREA,  {60, 0, 50, 79},     UP,        LEFT_CLICK_REPEAT, 0,      key(0x10385)},
+        {2, AREA,  {120, 0, 35, 79},    DOWN,      LEFT_CLICK_REPEAT, 0,      key(0x10386)},
+        {2, AREA,  {156, 0, 35, 79},    UP,        LEFT_CLICK_REPEAT, 0,      key(0x10388)},
+        {1, END_GROUP},
+        {1, GROUP, {393, 100, 210, 80}, NO_CURSOR, 0,                 0xA716, {}},
+        {2, AREA,  {5, 0, 50, 79},      DOWN,      LEFT_CLICK_REPEAT, 0,      key(0x1006C)},
+        {2, AREA,  {60, 0, 50, 79},     UP,        LEFT_CLICK_REPEAT, 0,      key(0x1006D)},
+        {2, AREA,  {120, 0, 35, 79},    DOWN,      LEFT_CLICK_REPEAT, 0,      key(0x1006E)},
+        {2, AREA,  {156, 0, 35, 79},    UP,        LEFT_CLICK_REPEAT, 0,      key(0x1006F)},
+        {1, END_GROUP},
+        {1, AREA,  {380, 219, 50, 50},  HAND,      LEFT_CLICK,        0,      key(0x10133)},
+        {0, END_GROUP},
+        {0, END_OF_LIST},
+    };
+    // clang-format on
+    gauge_test::expect_mouse_tree(radio.header(), rows);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,9 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "gauge_tables.h"
 #include "gauge_test.h"
 
 namespace {
+
+using namespace gauge_test::table;
 
 constexpr std::uint32_t TOKEN_CODE = 38;
 
@@ -42,62 +45,43 @@ class Transponder : public gauge_test::HostTest {
 // ---------------------------------------------------------------------------------------------
 // Layout
 
-struct Row {
-    int depth;
-    ELEMENT_TYPE type;
-    int image;
-    PIXPOINT position;
-    std::uint32_t flags;
-    bool transponder_failures;
-    std::uint32_t token;
-    std::uint32_t count;  // icon images; moving: the y range's upper end
-};
-
-constexpr std::uint32_t T = IMAGE_USE_TRANSPARENCY, E = IMAGE_USE_ERASE, B = IMAGE_USE_BRIGHT;
-
-const Row kRows[] = {
-    {0, ELEMENT_TYPE_STATIC_IMAGE, 272, {0, 0}, T | E, false, 0, 0},
-    {1, ELEMENT_TYPE_MOVING_IMAGE, 273, {376, 31}, T | E, true, TOKEN_CODE, 9},
-    {2, ELEMENT_TYPE_MOVING_IMAGE, 273, {274, 31}, T | E, true, TOKEN_CODE, 9},
-    {3, ELEMENT_TYPE_MOVING_IMAGE, 273, {170, 31}, T | E, true, TOKEN_CODE, 9},
-    {4, ELEMENT_TYPE_MOVING_IMAGE, 273, {62, 31}, T | E, true, TOKEN_CODE, 9},
-    {1, ELEMENT_TYPE_ICON, 275, {501, 19}, T | E | B, true, 0, 1},
-    {1, ELEMENT_TYPE_ICON, 277, {456, 52}, T | E, false, 0, 5},
-};
-
 TEST_F(Transponder, ElementTreeMatchesItsTable) {
-    ASSERT_EQ(trans.elements().size(), std::size(kRows));
-    const gauge_test::FailureList radio_failures = {
-        {FAIL_SYSTEM_ELECTRICAL_PANELS, FAIL_ACTION_FREEZE},
-        {FAIL_SYSTEM_ELECTRICAL_AVIONICS, FAIL_ACTION_FREEZE},
-        {FAIL_GAUGE_TRANSPONDER, FAIL_ACTION_NONE}};
-    for (std::size_t i = 0; i < std::size(kRows); ++i) {
-        SCOPED_TRACE("element " + std::to_string(i));
-        const Row& row = kRows[i];
-        const host::ElementState& s = element(trans, i);
-        const ELEMENT_HEADER& e = *s.element;
-        gauge_test::expect_header(s, row.depth, row.type, row.image, row.position, row.flags);
-        EXPECT_EQ(gauge_test::failures_of(e),
-                  row.transponder_failures ? radio_failures : gauge_test::FailureList{});
-        if (row.type == ELEMENT_TYPE_MOVING_IMAGE) {
-            const auto& m = reinterpret_cast<const ELEMENT_MOVING_IMAGE&>(e);
-            EXPECT_EQ(m.source_var_y.id, row.token);
-            EXPECT_EQ(m.source_var_x.id, 0u);
-            EXPECT_EQ(m.update_x_cb, nullptr);
-            EXPECT_EQ(m.min_x, 0);
-            EXPECT_EQ(m.max_x, 0);
-            EXPECT_EQ(m.min_y, 0);
-            EXPECT_EQ(m.max_y, row.count);
-        } else if (row.type == ELEMENT_TYPE_ICON) {
-            const auto& icon = reinterpret_cast<const ELEMENT_ICON&>(e);
-            EXPECT_EQ(icon.source_var.id, row.token);
-            EXPECT_EQ(icon.num_icons, row.count);
-            EXPECT_EQ(icon.switch_type, ICON_SWITCH_TYPE_SET_CUR_ICON);
-        }
-    }
-    const GAUGEHDR& header = trans.header();
-    EXPECT_EQ(header.size_x_mm, 400u);
-    EXPECT_EQ(header.gauge_callback, nullptr);
+    const gauge_test::FailureList radio = {ELECTRICAL_PANELS / FREEZE, ELECTRICAL_AVIONICS / FREEZE,
+                                           GAUGE_TRANSPONDER / NONE};
+    const Moving digit = {.y = {0, 9}};
+    // clang-format off
+    const ElementRow rows[] = {
+        // depth, kind, image, position, pivot, flags, failures, variables, callback, other
+        {0, STATIC, 272, {0, 0},    {0, 0}, T | E,     none,  {},      NO_CB, {}},
+        {1, MOVING, 273, {376, 31}, {0, 0}, T | E,     radio, {0, 38}, CB,    digit},
+        {2, MOVING, 273, {274, 31}, {0, 0}, T | E,     radio, {0, 38}, CB,    digit},
+        {3, MOVING, 273, {170, 31}, {0, 0}, T | E,     radio, {0, 38}, CB,    digit},
+        {4, MOVING, 273, {62, 31},  {0, 0}, T | E,     radio, {0, 38}, CB,    digit},
+        {1, ICON,   275, {501, 19}, {0, 0}, T | E | B, radio, {},      CB,    Icon{.images = 1}},
+        {1, ICON,   277, {456, 52}, {0, 0}, T | E,     none,  {},      CB,    Icon{.images = 5}},
+    };
+    // clang-format on
+    gauge_test::expect_element_tree(trans, rows);
+    EXPECT_EQ(trans.header().size_x_mm, 400u);
+    EXPECT_EQ(trans.header().gauge_callback, nullptr);
+}
+
+TEST_F(Transponder, MouseTreeMatchesItsTable) {
+    // clang-format off
+    const MouseRow rows[] = {
+        // depth, kind, box, cursor, flags, help id, action
+        {0, GROUP, {0, 0, 0, 0},       NO_CURSOR, 0,                 0xA70A, {}},
+        {1, AREA,  {456, 42, 40, 100}, DOWN,      LEFT_CLICK,        0,      CB},
+        {1, AREA,  {500, 42, 40, 100}, UP,        LEFT_CLICK,        0,      CB},
+        {1, AREA,  {62, 60, 46, 46},   UP,        LEFT_CLICK_REPEAT, 0,      key(0x10073)},
+        {1, AREA,  {170, 60, 46, 46},  UP,        LEFT_CLICK_REPEAT, 0,      key(0x10074)},
+        {1, AREA,  {274, 60, 46, 46},  UP,        LEFT_CLICK_REPEAT, 0,      key(0x10075)},
+        {1, AREA,  {376, 60, 46, 46},  UP,        LEFT_CLICK_REPEAT, 0,      key(0x10076)},
+        {0, END_GROUP},
+        {0, END_OF_LIST},
+    };
+    // clang-format on
+    gauge_test::expect_mouse_tree(trans.header(), rows);
 }
 
 // ---------------------------------------------------------------------------------------------
