@@ -1,0 +1,158 @@
+// The artwork generator's drawing vocabulary, drawn on small canvases and read back pixel by
+// pixel: marks where the needle table points, drums cut into whole cells, window openings in the
+// exact opening colour, labels clear of the circle they stand round.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "art.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb pixel(const art::Canvas& canvas, art::Point at) {
+    const render::RgbImage image = canvas.pixels();
+    const auto i =
+        (static_cast<std::size_t>(at.y) * image.width + static_cast<std::size_t>(at.x)) * 3;
+    return {image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]};
+}
+
+bool bright(Rgb c) {
+    return c.r > 180 && c.g > 180 && c.b > 180;
+}
+
+// A needle pivoting at (50, 50) whose table puts 0 at three o'clock, 10 at six and 20 at nine.
+constexpr NONLINEARITY kTable[] = {{{90, 50}, 0, 0}, {{50, 90}, 10, 0}, {{10, 50}, 20, 0}};
+ELEMENT_NEEDLE needle_with_table() {
+    ELEMENT_NEEDLE needle{};
+    needle.header.type = ELEMENT_TYPE_NEEDLE;
+    needle.header.position = {50, 50};
+    needle.nonlinearity = kTable;
+    needle.nonlinearity_count = 3;
+    return needle;
+}
+
+struct MarkCase {
+    const char* name;
+    double degrees;  // where to look, clockwise from three o'clock
+    bool marked;
+};
+constexpr MarkCase kMarkCases[] = {
+    {"value_0_at_three_oclock", 0, true},   {"value_10_at_six_oclock", 90, true},
+    {"value_20_at_nine_oclock", 180, true}, {"nothing_at_twelve_oclock", -90, false},
+    {"nothing_between_marks", 45, false},
+};
+
+class ScaleMarks : public testing::TestWithParam<MarkCase> {};
+
+TEST_P(ScaleMarks, SitWhereTheNeedleTablePoints) {
+    const ELEMENT_NEEDLE needle = needle_with_table();
+    art::Canvas canvas(101, 101);
+    art::Scale scale = art::table_scale(needle);
+    scale.step = 10, scale.outer = 45, scale.long_every = 10, scale.long_length = 12;
+    art::scale_marks(canvas.cr(), {50, 50}, scale);
+    EXPECT_EQ(bright(pixel(canvas, art::polar({50, 50}, 40, GetParam().degrees))),
+              GetParam().marked);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ScaleMarks, testing::ValuesIn(kMarkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScaleMarks, NeedleWithoutTableIsRefused) {
+    ELEMENT_NEEDLE needle = needle_with_table();
+    needle.nonlinearity = nullptr;
+    EXPECT_THROW(art::table_scale(needle), std::runtime_error);
+}
+
+TEST(DrumStrip, CellsMustDivideTheHeight) {
+    art::Canvas uneven(18, 100);
+    EXPECT_THROW(art::drum_strip(uneven, art::drum_numbers(0, 6), 12), std::runtime_error);
+}
+
+TEST(DrumStrip, EveryCellCarriesItsDigit) {
+    art::Canvas strip(18, 240);
+    art::drum_strip(strip, art::drum_numbers(0, 9), 19);
+    const render::RgbImage image = strip.pixels();
+    for (int cell = 0; cell < 10; ++cell) {
+        int lit = 0;
+        for (int y = cell * 24; y < (cell + 1) * 24; ++y)
+            for (int x = 0; x < 18; ++x)
+                lit += bright(pixel(strip, {static_cast<double>(x), static_cast<double>(y)}));
+        EXPECT_GT(lit, 10) << "cell " << cell;
+    }
+}
+
+TEST(DrumNumbers, CountFromFirstToLastWithTheLead) {
+    EXPECT_EQ(art::drum_numbers(0, 2, 10), (std::vector<std::string>{"10", "11", "12"}));
+}
+
+TEST(StripWindow, OpeningIsExactlyTheOpeningColourInsideItsFrame) {
+    art::Canvas window(34, 50);
+    art::strip_window(window, 1);
+    const Rgb inside = pixel(window, {1, 1}), frame = pixel(window, {0, 0});
+    EXPECT_TRUE(inside.r == 1 && inside.g == 1 && inside.b == 1);
+    EXPECT_FALSE(frame.r <= 1 && frame.g <= 1 && frame.b <= 1);
+}
+
+struct FringeCase {
+    const char* name;
+    int grey, threshold, level, expected;
+};
+constexpr FringeCase kFringeCases[] = {
+    {"faint_fringe_becomes_key", 3, 4, 0, 0},
+    {"faint_fringe_becomes_opening", 3, 3, 1, 1},
+    {"visible_dark_paint_stays", 12, 4, 0, 12},
+};
+
+class Fringe : public testing::TestWithParam<FringeCase> {};
+
+TEST_P(Fringe, SnapsOnlyTheFaintestGreys) {
+    const FringeCase& c = GetParam();
+    art::Canvas canvas(4, 4);
+    art::solid_rect(canvas.cr(), canvas.box(), {c.grey, c.grey, c.grey});
+    canvas.snap_dark_pixels(c.threshold, static_cast<std::uint8_t>(c.level));
+    EXPECT_EQ(pixel(canvas, {2, 2}).g, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Fringe, testing::ValuesIn(kFringeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StripedFlag, RedAndWhiteStripes) {
+    art::Canvas flag(40, 42);
+    art::striped_flag(flag, "NAV");
+    const render::RgbImage image = flag.pixels();
+    int red = 0, white = 0;
+    for (std::size_t i = 0; i < image.rgb.size(); i += 3) {
+        const Rgb c{image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]};
+        red += c.r == art::kFlagRed.r && c.g == art::kFlagRed.g && c.b == art::kFlagRed.b;
+        white += bright(c);
+    }
+    EXPECT_GT(red, 100);
+    EXPECT_GT(white, 100);
+}
+
+// Names round a selector knob stand outside the circle whatever their direction.
+TEST(LabelBeyond, StaysClearOfTheCircle) {
+    for (double degrees : {art::kUp, art::kRight, art::kDown, art::kLeft, -135.0, 30.0}) {
+        art::Canvas canvas(200, 200);
+        art::label_beyond(canvas.cr(), "TEST", {100, 100}, 30, degrees, 12);
+        const render::RgbImage image = canvas.pixels();
+        int inside = 0, drawn = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const auto i = (static_cast<std::size_t>(y) * 200 + x) * 3;
+                if (image.rgb[i] == 0) continue;
+                ++drawn;
+                inside += (x - 100) * (x - 100) + (y - 100) * (y - 100) < 30 * 30;
+            }
+        EXPECT_GT(drawn, 0) << degrees;
+        EXPECT_EQ(inside, 0) << degrees;
+    }
+}
+
+}  // namespace
