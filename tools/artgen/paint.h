@@ -37,8 +37,6 @@ struct Box {
     double right() const { return x + w; }
     double bottom() const { return y + h; }
     Point centre() const { return {x + w / 2, y + h / 2}; }
-    // The box moved so that `origin` becomes (0, 0): a gauge box in a picture placed at origin.
-    Box relative_to(Point origin) const { return {x - origin.x, y - origin.y, w, h}; }
     Box inset(double by) const { return {x + by, y + by, w - 2 * by, h - 2 * by}; }
     bool contains(const Box& other) const {
         return other.x >= x && other.y >= y && other.right() <= right() &&
