@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "gauge_test.h"
+#include "tree_walk.h"
 
 namespace {
 
@@ -116,6 +117,58 @@ TEST(GaugeLifecycle, UnknownGaugeAndAliasAreErrors) {
     h.place(m, "First", "x");
     EXPECT_THROW(h.place(m, "Kinds", "x"), host::HostError);
     EXPECT_THROW(h.gauge("y"), host::HostError);
+}
+
+// --- Trees the host cannot walk ------------------------------------------------------------
+
+struct BadTree {
+    const char* gauge;
+    const char* message;
+};
+constexpr BadTree kBadTrees[] = {
+    {"TooDeep", "element tree deeper than the host draws"},
+    {"Looping", "element tree deeper than the host draws"},
+    {"TooDeepGroups", "malformed mouse list"},
+    {"OpenGroup", "malformed mouse list"},
+    {"StrayEnd", "malformed mouse list"},
+    {"NoEnd", "malformed mouse list"},
+};
+class BadTrees : public testing::TestWithParam<BadTree> {};
+
+TEST_P(BadTrees, AreRefusedBeforeTheGaugeIsSetUp) {
+    host::Host h;
+    host::Module& m = h.load(fixture_path("BadTrees"));
+    try {
+        h.place(m, GetParam().gauge, "g");
+        ADD_FAILURE() << "placed";
+    } catch (const host::HostError& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(h.gauges().empty());
+    EXPECT_TRUE(h.element_list_calls().empty());  // not even queried
+}
+INSTANTIATE_TEST_SUITE_P(All, BadTrees, testing::ValuesIn(kBadTrees),
+                         [](const auto& info) { return std::string(info.param.gauge); });
+
+TEST(TreeLimits, TreesAtTheLimitsArePlacedAndRouted) {
+    host::Host h;
+    host::Module& m = h.load(fixture_path("BadTrees"));
+    const host::Gauge& chain = h.place(m, "Deepest", "chain");
+    ASSERT_EQ(chain.elements().size(), static_cast<std::size_t>(kMaxElementDepth));
+    EXPECT_EQ(chain.elements().back().depth, kMaxElementDepth - 1);
+
+    // Each group sits at (1, 1) in the one around it: the innermost area starts at (d, d).
+    host::Gauge& groups = h.place(m, "DeepestGroups", "groups");
+    const int d = kMaxMouseDepth;
+    const auto hit = h.hit_test(groups, d + 9, d + 9);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->origin.x, d);
+    EXPECT_EQ(hit->origin.y, d);
+    EXPECT_FALSE(h.hit_test(groups, d + 10, d));
+    EXPECT_EQ(h.help_at(groups, d, d)->help_id, static_cast<std::uint32_t>(d));  // innermost
+    EXPECT_EQ(h.help_at(groups, 1, 1)->help_id, 1u);                             // outermost only
+    h.click(groups, d, d);
+    EXPECT_EQ(h.take_events().key_events.size(), 1u);
 }
 
 // --- Elements --------------------------------------------------------------------------------
