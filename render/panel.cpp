@@ -1,122 +1,15 @@
 #include "panel.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <set>
-#include <sstream>
 
 #include "bitmap_file.h"
 
 namespace render {
 
 namespace {
-
-std::string trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-std::vector<std::string> split_commas(const std::string& text) {
-    std::vector<std::string> out;
-    std::string::size_type start = 0;
-    while (true) {
-        const auto comma = text.find(',', start);
-        out.push_back(trim(text.substr(start, comma - start)));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return out;
-}
-
-long long parse_number(const std::string& text, long long lo, long long hi, const char* what) {
-    errno = 0;
-    char* end = nullptr;
-    const long long v = std::strtoll(text.c_str(), &end, 0);
-    if (text.empty() || *end != '\0' || errno == ERANGE || v < lo || v > hi)
-        throw std::invalid_argument(std::string(what) + ": expected a whole number from " +
-                                    std::to_string(lo) + " to " + std::to_string(hi) + ", got \"" +
-                                    text + "\"");
-    return v;
-}
-
-constexpr long long kMaxPixels = 16384;
-
-std::pair<int, int> parse_pair(const std::string& value, long long lo, const char* what) {
-    const auto fields = split_commas(value);
-    if (fields.size() != 2)
-        throw std::invalid_argument(std::string(what) + ": expected two numbers, \"A, B\"");
-    return {static_cast<int>(parse_number(fields[0], lo, kMaxPixels, what)),
-            static_cast<int>(parse_number(fields[1], lo, kMaxPixels, what))};
-}
-
-bool parse_yes_no(const std::string& value) {
-    std::string v = value;
-    std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (v == "yes" || v == "1" || v == "true") return true;
-    if (v == "no" || v == "0" || v == "false") return false;
-    throw std::invalid_argument("open: expected yes or no, got \"" + value + "\"");
-}
-
-void parse_background(const std::string& value, const std::filesystem::path& panel_file,
-                      WindowSection& window) {
-    if (value == "none") return;
-    if (value.size() == 7 && value[0] == '#') {
-        const long long rgb = parse_number("0x" + value.substr(1), 0, 0xFFFFFF, "background");
-        window.background_colour =
-            Rgb{static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>((rgb >> 8) & 0xFF),
-                static_cast<std::uint8_t>(rgb & 0xFF)};
-        return;
-    }
-    const auto fields = split_commas(value);
-    if (fields.size() == 3) {
-        window.background_colour =
-            Rgb{static_cast<std::uint8_t>(parse_number(fields[0], 0, 255, "background")),
-                static_cast<std::uint8_t>(parse_number(fields[1], 0, 255, "background")),
-                static_cast<std::uint8_t>(parse_number(fields[2], 0, 255, "background"))};
-        return;
-    }
-    const std::filesystem::path bitmap(value);
-    if (bitmap.extension() != ".bmp")
-        throw std::invalid_argument(
-            "background: expected none, R, G, B, #RRGGBB or a .bmp file, got \"" + value + "\"");
-    window.background_bitmap = bitmap.is_absolute() ? bitmap : panel_file.parent_path() / bitmap;
-}
-
-// MODULE!GAUGE [as ALIAS], X, Y [, WIDTH]
-GaugeLine parse_gauge_line(const std::string& value, int line) {
-    const auto fields = split_commas(value);
-    if (fields.size() < 3 || fields.size() > 4)
-        throw std::invalid_argument("gauge: expected MODULE!GAUGE [as ALIAS], X, Y [, WIDTH]");
-    GaugeLine g;
-    g.line = line;
-    std::vector<std::string> words;
-    std::istringstream in(fields[0]);
-    for (std::string word; in >> word;) words.push_back(word);
-    if (words.size() == 2 && words[1] == "as")
-        throw std::invalid_argument("gauge: the alias after \"as\" is missing");
-    if (!(words.size() == 1 || (words.size() == 3 && words[1] == "as")))
-        throw std::invalid_argument("gauge: expected MODULE!GAUGE [as ALIAS], got \"" + fields[0] +
-                                    "\"");
-    const std::string& name = words[0];
-    if (words.size() == 3) g.alias = words[2];
-    const auto bang = name.find('!');
-    if (bang == std::string::npos || bang == 0 || bang + 1 == name.size())
-        throw std::invalid_argument("gauge: expected MODULE!GAUGE, got \"" + name + "\"");
-    g.module = name.substr(0, bang);
-    g.gauge = name.substr(bang + 1);
-    if (g.alias.empty()) g.alias = g.gauge;
-    g.x = static_cast<int>(parse_number(fields[1], -kMaxPixels, kMaxPixels, "gauge x"));
-    g.y = static_cast<int>(parse_number(fields[2], -kMaxPixels, kMaxPixels, "gauge y"));
-    if (fields.size() == 4)
-        g.width = static_cast<int>(parse_number(fields[3], 1, kMaxPixels, "gauge width"));
-    return g;
-}
 
 // An RGB picture as an opaque surface under the light.
 Picture picture_of(const RgbImage& image, Light light) {
@@ -138,96 +31,6 @@ Picture picture_of(const RgbImage& image, Light light) {
 }
 
 }  // namespace
-
-int PanelConfig::width() const {
-    int w = 0;
-    for (const WindowSection& window : windows) w = std::max(w, window.x + window.width);
-    return w;
-}
-
-int PanelConfig::height() const {
-    int h = 0;
-    for (const WindowSection& window : windows) h = std::max(h, window.y + window.height);
-    return h;
-}
-
-PanelConfig read_panel_config(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw PanelError(file.string() + ": cannot open panel configuration");
-    PanelConfig config;
-    config.file = file;
-    std::set<std::string> keys;  // of the current window
-    const auto where = [&file](int line) {
-        return file.string() + ":" + std::to_string(line) + ": ";
-    };
-    const auto finish = [&](const WindowSection* w) {
-        if (w == nullptr) return;
-        if (!keys.count("ident"))
-            throw PanelError(where(w->line) + "window \"" + w->name + "\" has no ident");
-        if (!keys.count("size"))
-            throw PanelError(where(w->line) + "window \"" + w->name + "\" has no size");
-    };
-
-    std::string text;
-    int number = 0;
-    while (std::getline(in, text)) {
-        ++number;
-        if (const auto semicolon = text.find(';'); semicolon != std::string::npos)
-            text.erase(semicolon);
-        text = trim(text);
-        if (text.empty() || text[0] == '#') continue;
-        try {
-            if (text.front() == '[') {
-                if (text.back() != ']' || text.size() < 3)
-                    throw std::invalid_argument("expected a section header \"[NAME]\"");
-                finish(config.windows.empty() ? nullptr : &config.windows.back());
-                keys.clear();
-                WindowSection window;
-                window.name = trim(text.substr(1, text.size() - 2));
-                window.line = number;
-                config.windows.push_back(std::move(window));
-                continue;
-            }
-            const auto equals = text.find('=');
-            if (equals == std::string::npos) throw std::invalid_argument("expected KEY = VALUE");
-            std::string key = trim(text.substr(0, equals));
-            std::transform(key.begin(), key.end(), key.begin(),
-                           [](unsigned char c) { return std::tolower(c); });
-            const std::string value = trim(text.substr(equals + 1));
-            if (config.windows.empty())
-                throw std::invalid_argument("\"" + key + "\" before the first window section");
-            if (!keys.insert(key).second)
-                throw std::invalid_argument("\"" + key + "\" given twice");
-            WindowSection& window = config.windows.back();
-            if (key == "ident") {
-                window.ident =
-                    static_cast<std::uint32_t>(parse_number(value, 0, 0xFFFFFFFF, "ident"));
-                for (std::size_t i = 0; i + 1 < config.windows.size(); ++i)
-                    if (config.windows[i].ident == window.ident)
-                        throw std::invalid_argument("ident " + value + " is also window \"" +
-                                                    config.windows[i].name + "\"");
-            } else if (key == "size") {
-                std::tie(window.width, window.height) = parse_pair(value, 1, "size");
-            } else if (key == "position") {
-                std::tie(window.x, window.y) = parse_pair(value, 0, "position");
-            } else if (key == "background") {
-                parse_background(value, file, window);
-                window.background_line = number;
-            } else if (key == "open") {
-                window.open = parse_yes_no(value);
-            } else if (key.rfind("gauge", 0) == 0) {
-                window.gauges.push_back(parse_gauge_line(value, number));
-            } else {
-                throw std::invalid_argument("unknown key \"" + key + "\"");
-            }
-        } catch (const std::invalid_argument& e) {
-            throw PanelError(where(number) + e.what());
-        }
-    }
-    finish(config.windows.empty() ? nullptr : &config.windows.back());
-    if (config.windows.empty()) throw PanelError(file.string() + ": no panel window");
-    return config;
-}
 
 Panel::Panel(host::Host& host, PanelConfig config,
              const std::vector<std::filesystem::path>& module_dirs)

@@ -1,75 +1,17 @@
-// Panel configurations: which gauges a panel shows, in which panel windows, where and how large.
-//
-// INI-style, one section per panel window:
-//
-//   [Main panel]                  ; the section name names the window
-//   ident      = 0                ; panel window ident, as window calls name it
-//   size       = 1360, 440        ; width, height in panel pixels
-//   position   = 0, 0             ; top-left corner on the panel picture (default 0, 0)
-//   background = 38, 40, 44       ; r, g, b, #RRGGBB or a .bmp file (beside this file);
-//                                 ; none (the default) leaves it transparent
-//   open       = yes              ; open at start: yes/no, 1/0, true/false (default yes)
-//   gauge00    = Tarvic0!Altimetro as alt, 20, 60, 260
-//   gauge01    = Tarvic0!Vsi, 300, 60
-//
-// A gauge line places MODULE!GAUGE at x, y within its window, optionally `as ALIAS` (the alias
-// defaults to the gauge name) and optionally a width in panel pixels (default: the header's
-// default size, size_x_mm, taken as pixels); the height keeps the gauge's proportions. Keys
-// beginning with "gauge" are gauge lines, in file order. ';' and '#' start comments.
+// A panel configuration set up in a host and drawn: its windows, their backgrounds and gauges.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "gauge_renderer.h"
 #include "host.h"
+#include "panel_config.h"
 #include "picture.h"
 
 namespace render {
-
-// A panel configuration that cannot be used; the message names the file and line.
-class PanelError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-struct GaugeLine {
-    std::string module;
-    std::string gauge;
-    std::string alias;
-    int x = 0, y = 0;
-    std::optional<int> width;
-    int line = 0;
-};
-
-struct WindowSection {
-    std::string name;
-    std::uint32_t ident = 0;
-    int x = 0, y = 0;
-    int width = 0, height = 0;
-    std::optional<Rgb> background_colour;
-    std::filesystem::path background_bitmap;  // empty for none
-    int background_line = 0;
-    bool open = true;
-    std::vector<GaugeLine> gauges;
-    int line = 0;
-};
-
-struct PanelConfig {
-    std::filesystem::path file;
-    std::vector<WindowSection> windows;
-
-    // The panel picture covers every window, open or not, from (0, 0).
-    int width() const;
-    int height() const;
-};
-
-// Throws PanelError naming the file and line.
-PanelConfig read_panel_config(const std::filesystem::path& file);
 
 // A panel configuration set up in a host: each module named loaded once (a fresh copy), every
 // gauge placed, every window in its starting state. From then on a window is open or closed as
