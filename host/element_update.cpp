@@ -25,6 +25,27 @@ double raw_value(const MODULE_VAR& var) {
                                                    : var_float64(var.var_value);
 }
 
+// What an element shows for one of its variables: its callback's result, or the raw variable
+// when it has no callback.
+template <class Element>
+double shown(Element* element, double(FSAPI* callback)(Element*), const MODULE_VAR& var) {
+    return callback ? callback(element) : raw_value(var);
+}
+
+struct XY {
+    double x, y;
+};
+
+// What an element with an x and a y variable shows for them: both resolved, then both callbacks
+// called, so each callback sees both variables' current values.
+template <class Element>
+XY shown_xy(const SimulatedState& sim, bool zero, Element* element) {
+    sim.resolve(element->source_var_x, zero);
+    sim.resolve(element->source_var_y, zero);
+    return {shown(element, element->update_x_cb, element->source_var_x),
+            shown(element, element->update_y_cb, element->source_var_y)};
+}
+
 }  // namespace
 
 bool ElementState::hidden() const {
@@ -77,7 +98,7 @@ void update_element(ElementState& state, const SimulatedState& sim) {
         case ELEMENT_TYPE_NEEDLE: {
             auto* n = reinterpret_cast<ELEMENT_NEEDLE*>(e);
             sim.resolve(n->source_var, zero);
-            state.value = n->update_cb ? n->update_cb(n) : raw_value(n->source_var);
+            state.value = shown(n, n->update_cb, n->source_var);
             double target = state.scale ? state.scale->angle_for(state.value) : state.value;
             if (!std::isfinite(target)) target = 0;
             const double limit = n->max_degrees_per_tick;
@@ -92,49 +113,40 @@ void update_element(ElementState& state, const SimulatedState& sim) {
             auto* s = reinterpret_cast<ELEMENT_STRING*>(e);
             for (MODULE_VAR& var : s->source_var) sim.resolve(var, zero);
             s->string = state.text.data();
-            state.value = s->update_cb ? s->update_cb(s) : raw_value(s->source_var[0]);
+            state.value = shown(s, s->update_cb, s->source_var[0]);
             state.text.back() = '\0';  // the text never runs past the buffer, whatever was written
             break;
         }
         case ELEMENT_TYPE_SLIDER: {
             auto* s = reinterpret_cast<ELEMENT_SLIDER*>(e);
-            sim.resolve(s->source_var_x, zero);
-            sim.resolve(s->source_var_y, zero);
-            const double vx = s->update_x_cb ? s->update_x_cb(s) : raw_value(s->source_var_x);
-            const double vy = s->update_y_cb ? s->update_y_cb(s) : raw_value(s->source_var_y);
-            state.x = vx * s->scale_x;
-            state.y = vy * s->scale_y;
-            state.value = (s->update_y_cb || s->source_var_y.id != 0) ? vy : vx;
+            const XY v = shown_xy(sim, zero, s);
+            state.x = v.x * s->scale_x;
+            state.y = v.y * s->scale_y;
+            state.value = (s->update_y_cb || s->source_var_y.id != 0) ? v.y : v.x;
             break;
         }
         case ELEMENT_TYPE_ICON: {
             auto* i = reinterpret_cast<ELEMENT_ICON*>(e);
             sim.resolve(i->source_var, zero);
-            state.value = i->update_cb ? i->update_cb(i) : raw_value(i->source_var);
+            state.value = shown(i, i->update_cb, i->source_var);
             state.image_index = icon_index(state.value, i->num_icons);
             break;
         }
         case ELEMENT_TYPE_MOVING_IMAGE: {
             auto* m = reinterpret_cast<ELEMENT_MOVING_IMAGE*>(e);
-            sim.resolve(m->source_var_x, zero);
-            sim.resolve(m->source_var_y, zero);
-            const double vx = m->update_x_cb ? m->update_x_cb(m) : raw_value(m->source_var_x);
-            const double vy = m->update_y_cb ? m->update_y_cb(m) : raw_value(m->source_var_y);
-            state.x = clamp_value(vx, m->min_x, m->max_x);
-            state.y = clamp_value(vy, m->min_y, m->max_y);
-            state.value = vy;
+            const XY v = shown_xy(sim, zero, m);
+            state.x = clamp_value(v.x, m->min_x, m->max_x);
+            state.y = clamp_value(v.y, m->min_y, m->max_y);
+            state.value = v.y;
             break;
         }
         case ELEMENT_TYPE_SPRITE: {
             auto* s = reinterpret_cast<ELEMENT_SPRITE*>(e);
-            sim.resolve(s->source_var_x, zero);
-            sim.resolve(s->source_var_y, zero);
-            sim.resolve(s->source_var_0, zero);
-            const double vx = s->update_x_cb ? s->update_x_cb(s) : raw_value(s->source_var_x);
-            const double vy = s->update_y_cb ? s->update_y_cb(s) : raw_value(s->source_var_y);
-            const double v0 = s->update_0_cb ? s->update_0_cb(s) : raw_value(s->source_var_0);
-            state.x = vx * s->scale_x;
-            state.y = vy * s->scale_y;
+            sim.resolve(s->source_var_0, zero);  // before any callback, like x and y
+            const XY v = shown_xy(sim, zero, s);
+            const double v0 = shown(s, s->update_0_cb, s->source_var_0);
+            state.x = v.x * s->scale_x;
+            state.y = v.y * s->scale_y;
             state.rotation = v0 * s->scale_0;
             state.value = v0;
             break;
