@@ -61,7 +61,7 @@ struct WindowGauge {
     const char* name;
     std::uint32_t size_mm;
     std::int32_t image;
-    WindowArea areas[kMaxWindowAreas];  // in mouse-tree order; unused entries have no callback
+    WindowArea areas[kMaxWindowAreas];  // in mouse-tree order; unused entries are left 0 x 0
 };
 
 // A single window toggle: one 49 x 49 area at (0, 0) that toggles window Ident.
@@ -78,7 +78,9 @@ constexpr std::array<MOUSERECT, kMaxWindowAreas + 3> window_gauge_mouse_tree(con
     std::size_t n = 0;
     tree[n++] = mouse_group(0, 0, 0, 0, 0);
     for (const WindowArea& a : g.areas)
-        if (a.click != nullptr)
+        // The box tells a used entry: comparing a function's address is not a constant
+        // expression in every build (sanitized builds keep null checks on addresses).
+        if (a.w > 0 && a.h > 0)
             tree[n++] = mouse_area(a.x, a.y, a.w, a.h, CURSOR_HAND, MOUSE_LEFTSINGLE, a.click);
     tree[n++] = mouse_end_group();
     while (n < tree.size()) tree[n++] = mouse_end_of_list();

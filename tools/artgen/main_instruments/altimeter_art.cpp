@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr int FACE = 0x130;
-constexpr int TEN_THOUSANDS = 0x131;
-constexpr int THOUSANDS = 0x132;
-constexpr int HUNDREDS = 0x133;
-constexpr int CARD = 0x135;
+constexpr int FACE = 304;
+constexpr int TEN_THOUSANDS = 305;
+constexpr int THOUSANDS = 306;
+constexpr int HUNDREDS = 307;
+constexpr int CARD = 309;
 constexpr int CARD_WINDOW = CARD + 1;
 constexpr std::uint32_t KNOB_HELP_ID = 0xAB08;
 

@@ -17,19 +17,19 @@
 
 namespace {
 
-constexpr int BEZEL = 0x170;
-constexpr int LEFT_KNOB = 0x172;
-constexpr int RIGHT_KNOB = 0x173;
-constexpr int TO_ARROW = 0x174;
-constexpr int FROM_ARROW = 0x175;
-constexpr int RIM_MARKER = 0x176;
-constexpr int GLIDESLOPE_POINTER = 0x177;
-constexpr int COURSE_ARROW = 0x178;
-constexpr int CARD = 0x179;
-constexpr int DEVIATION_BAR = 0x181;
+constexpr int BEZEL = 368;
+constexpr int LEFT_KNOB = 370;
+constexpr int RIGHT_KNOB = 371;
+constexpr int TO_ARROW = 372;
+constexpr int FROM_ARROW = 373;
+constexpr int RIM_MARKER = 374;
+constexpr int GLIDESLOPE_POINTER = 375;
+constexpr int COURSE_ARROW = 376;
+constexpr int CARD = 377;
+constexpr int DEVIATION_BAR = 385;
 constexpr int DEVIATION_WINDOW = DEVIATION_BAR + 1;
-constexpr int GLIDESLOPE_FLAG = 0x186;
-constexpr int NAV_FLAG = 0x187;
+constexpr int GLIDESLOPE_FLAG = 390;
+constexpr int NAV_FLAG = 391;
 
 const char* const GAUGE = "hsi";
 

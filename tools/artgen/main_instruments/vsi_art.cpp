@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int FACE = 0x100;
-constexpr int POINTER = 0x101;
+constexpr int FACE = 256;
+constexpr int POINTER = 257;
 
 void draw_vsi(art::ModuleArt& a) {
     const auto& needle = a.element<ELEMENT_NEEDLE>("Vsi", POINTER);

@@ -50,10 +50,10 @@ void transfer_arrows(cairo_t* cr, art::Point c, art::Colour colour) {
 // "RadioCom1Nav1"
 
 constexpr const char* RADIO1 = "RadioCom1Nav1";
-constexpr int FACE1 = 0x120;
-constexpr int POWER1 = 0x121;
-constexpr int IDENT1 = 0x124;
-constexpr int TRANSFER = 0x128;
+constexpr int FACE1 = 288;
+constexpr int POWER1 = 289;
+constexpr int IDENT1 = 292;
+constexpr int TRANSFER = 296;
 constexpr double POWER1_RADIUS = 11;
 
 struct Com1Nav1 {
@@ -157,11 +157,11 @@ void draw_com1_nav1(art::ModuleArt& a) {
 // "RadioCom2Nav2"
 
 constexpr const char* RADIO2 = "RadioCom2Nav2";
-constexpr int FACE2 = 0x126;
-constexpr int KNOB2 = 0x12A;
-constexpr int CHANNEL = 0x12D;
-constexpr int DIGIT_DRUM = 0x131;
-constexpr int PAIR_DRUM = 0x136;
+constexpr int FACE2 = 294;
+constexpr int KNOB2 = 298;
+constexpr int CHANNEL = 301;
+constexpr int DIGIT_DRUM = 305;
+constexpr int PAIR_DRUM = 310;
 
 // One frequency readout: its drums left to right (the pair drum first), the box of their windows
 // and that box with the channel indicator.

@@ -12,10 +12,10 @@
 namespace {
 
 constexpr const char* GAUGE = "RadioTrans";
-constexpr int FACE = 0x110;
-constexpr int DIGIT_STRIP = 0x111;
-constexpr int LAMP = 0x113;
-constexpr int MODE_KNOB = 0x115;
+constexpr int FACE = 272;
+constexpr int DIGIT_STRIP = 273;
+constexpr int LAMP = 275;
+constexpr int MODE_KNOB = 277;
 
 // The mode knob's positions, one image each, in the order of its images.
 const std::vector<art::Position> MODES = {{art::kUp - 110, "OFF"},
