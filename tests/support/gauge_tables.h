@@ -33,6 +33,7 @@
 #include <initializer_list>
 #include <ostream>
 #include <span>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -475,17 +476,22 @@ inline bool expect_mouse_record(const MouseVisit& v, const table::MouseRow& row)
     return true;
 }
 
+// Streamed rather than added up from string literals: GCC 12 at -O3 warns falsely (-Wrestrict)
+// about `"literal" + std::string`.
 inline std::string describe(const char* gauge, std::size_t i, const table::ElementRow& row) {
-    return "\"" + std::string(gauge) + "\" element row " + std::to_string(i + 1) + ": depth " +
-           std::to_string(row.depth) + " " + kind_name(row.kind) + " " + std::to_string(row.image) +
-           " at (" + std::to_string(row.position.x) + ", " + std::to_string(row.position.y) + ")";
+    std::ostringstream out;
+    out << '"' << gauge << "\" element row " << i + 1 << ": depth " << row.depth << ' '
+        << kind_name(row.kind) << ' ' << row.image << " at (" << row.position.x << ", "
+        << row.position.y << ')';
+    return out.str();
 }
 
 inline std::string describe(const char* gauge, std::size_t i, const table::MouseRow& row) {
-    return "\"" + std::string(gauge) + "\" mouse row " + std::to_string(i + 1) + ": depth " +
-           std::to_string(row.depth) + " " + mouse_kind_name(row.kind) + " (" +
-           std::to_string(row.box.x) + ", " + std::to_string(row.box.y) + ", " +
-           std::to_string(row.box.w) + ", " + std::to_string(row.box.h) + ")";
+    std::ostringstream out;
+    out << '"' << gauge << "\" mouse row " << i + 1 << ": depth " << row.depth << ' '
+        << mouse_kind_name(row.kind) << " (" << row.box.x << ", " << row.box.y << ", " << row.box.w
+        << ", " << row.box.h << ')';
+    return out.str();
 }
 
 }  // namespace table_detail
