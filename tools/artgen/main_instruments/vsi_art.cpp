@@ -26,8 +26,8 @@ void draw_vsi(art::ModuleArt& a) {
         // UP and DOWN either side of the scale's two ends at three o'clock, the legends above
         // and below the pivot.
         art::labels(c.cr(), art::position_of(needle.header),
-                    {{"UP", 40, -16, 12},
-                     {"DOWN", 40, 16, 12},
+                    {{"UP", 30, -16, 12},
+                     {"DOWN", 30, 16, 12},
                      {"VERTICAL", -6, -40, 12},
                      {"SPEED", -6, -25, 12},
                      {"100 FEET", -6, 27, 10},
