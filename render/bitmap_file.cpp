@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <unordered_map>
-
-#include "stb_image.h"
 
 namespace render {
 
@@ -65,50 +62,142 @@ std::vector<Rgb> choose_palette(const RgbImage& image) {
     return palette;
 }
 
+// The largest width and height read: far above any gauge's artwork, small enough that a picture
+// of it fits in memory.
+constexpr std::int64_t kMaxSide = 16384;
+
+constexpr std::size_t kFileHeaderBytes = 14;
+
+// The headers of a bitmap file, checked: what the pixel rows need to be read safely.
+struct Layout {
+    BitmapInfo info;
+    bool top_down = false;
+    std::uint64_t data_offset = 0;  // of the first stored row
+    std::uint64_t row_bytes = 0;    // a stored row, padding included
+    std::uint32_t colours = 0;      // palette entries (8-bit only)
+    std::uint64_t palette_offset = 0;
+};
+
+[[noreturn]] void refuse(const std::filesystem::path& path, const std::string& what) {
+    throw BitmapError(path.string() + ": " + what);
+}
+
+std::ifstream open_bitmap(const std::filesystem::path& path) {
+    // Only regular files: opening a FIFO or a device would wait for a writer or read forever.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) refuse(path, "cannot open bitmap");
+    if (!std::filesystem::is_regular_file(status))
+        refuse(path, "not a regular file (a bitmap must be one)");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) refuse(path, "cannot open bitmap");
+    return in;
+}
+
+// Reads and checks the file header and the info header; every size and offset that pixel reading
+// relies on is checked here, before anything is allocated for the pixels.
+Layout read_layout(const std::filesystem::path& path, std::ifstream& in) {
+    std::array<std::uint8_t, kFileHeaderBytes + 40> h{};
+    in.read(reinterpret_cast<char*>(h.data()), h.size());
+    if (in.gcount() != static_cast<std::streamsize>(h.size()) || h[0] != 'B' || h[1] != 'M')
+        refuse(path, "not a bitmap file");
+    std::error_code ec;
+    const std::uint64_t file_bytes = std::filesystem::file_size(path, ec);
+    if (ec) refuse(path, "cannot read bitmap size");
+
+    // BITMAPINFOHEADER and its V4 and V5 extensions, which begin with the same fields. The core
+    // header (12 bytes) and other variants lay their fields out otherwise.
+    const std::uint32_t header_size = le32(&h[14]);
+    if (header_size != 40 && header_size != 108 && header_size != 124)
+        refuse(path, "malformed bitmap (info header of " + std::to_string(header_size) +
+                         " bytes; 40, 108 or 124 are read)");
+
+    Layout l;
+    const auto width = static_cast<std::int32_t>(le32(&h[18]));
+    const auto height = static_cast<std::int32_t>(le32(&h[22]));  // negative for top-down rows
+    const std::int64_t rows = height < 0 ? -static_cast<std::int64_t>(height) : height;
+    if (width <= 0 || rows == 0 || width > kMaxSide || rows > kMaxSide)
+        refuse(path, "malformed bitmap (bad size " + std::to_string(width) + " x " +
+                         std::to_string(height) + "; width and height from 1 to " +
+                         std::to_string(kMaxSide) + ")");
+    l.info.width = width;
+    l.info.height = static_cast<int>(rows);
+    l.top_down = height < 0;
+
+    if (le16(&h[26]) != 1) refuse(path, "malformed bitmap (planes other than 1)");
+    l.info.bits_per_pixel = le16(&h[28]);
+    l.info.compression = le32(&h[30]);
+    if (l.info.compression != 0)
+        refuse(path, "malformed bitmap (compression " + std::to_string(l.info.compression) +
+                         "; only uncompressed bitmaps are read)");
+    if (l.info.bits_per_pixel != 8 && l.info.bits_per_pixel != 24)
+        refuse(path, "unsupported bitmap (" + std::to_string(l.info.bits_per_pixel) +
+                         " bits per pixel; 8 or 24 are read)");
+
+    l.palette_offset = kFileHeaderBytes + header_size;
+    std::uint64_t palette_end = l.palette_offset;
+    if (l.info.bits_per_pixel == 8) {
+        const std::uint32_t used = le32(&h[46]);
+        if (used > 256)
+            refuse(path, "malformed bitmap (palette of " + std::to_string(used) +
+                             " colours; at most 256)");
+        l.colours = used == 0 ? 256 : used;
+        palette_end += 4u * l.colours;
+    }
+    l.data_offset = le32(&h[10]);
+    if (l.data_offset < palette_end)
+        refuse(path, "malformed bitmap (pixel data at byte " + std::to_string(l.data_offset) +
+                         " overlaps the headers and palette, which end at byte " +
+                         std::to_string(palette_end) + ")");
+    l.row_bytes = (static_cast<std::uint64_t>(width) * l.info.bits_per_pixel + 31) / 32 * 4;
+    const std::uint64_t data_end = l.data_offset + l.row_bytes * static_cast<std::uint64_t>(rows);
+    if (data_end > file_bytes)
+        refuse(path, "malformed bitmap (pixel data cut short: " + std::to_string(file_bytes) +
+                         " bytes, " + std::to_string(data_end) + " needed)");
+    return l;
+}
+
 }  // namespace
 
 BitmapInfo read_bitmap_info(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw BitmapError(path.string() + ": cannot open bitmap");
-    std::array<std::uint8_t, 54> h{};
-    in.read(reinterpret_cast<char*>(h.data()), h.size());
-    if (in.gcount() != static_cast<std::streamsize>(h.size()) || h[0] != 'B' || h[1] != 'M')
-        throw BitmapError(path.string() + ": not a bitmap file");
-    const std::uint32_t header_size = le32(&h[14]);
-    if (header_size < 40) throw BitmapError(path.string() + ": unsupported bitmap header");
-    BitmapInfo info;
-    info.width = static_cast<std::int32_t>(le32(&h[18]));
-    const auto height = static_cast<std::int32_t>(le32(&h[22]));
-    info.height = height < 0 ? -height : height;
-    info.bits_per_pixel = le16(&h[28]);
-    info.compression = le32(&h[30]);
-    if (info.width <= 0 || info.height <= 0 || info.width > 16384 || info.height > 16384)
-        throw BitmapError(path.string() + ": bad bitmap size");
-    return info;
+    std::ifstream in = open_bitmap(path);
+    return read_layout(path, in).info;
 }
 
 RgbImage read_bitmap(const std::filesystem::path& path) {
-    const BitmapInfo info = read_bitmap_info(path);  // a bitmap file at all, of a sane size
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
-    // stb_image reads past the end of the data as zeros; a file cut short is malformed.
-    if (info.compression == 0 && bytes.size() >= 14) {
-        const std::uint64_t row_bytes =
-            (static_cast<std::uint64_t>(info.width) * info.bits_per_pixel + 31) / 32 * 4;
-        if (le32(&bytes[10]) + row_bytes * info.height > bytes.size())
-            throw BitmapError(path.string() + ": malformed bitmap (pixel data cut short)");
+    std::ifstream in = open_bitmap(path);
+    const Layout l = read_layout(path, in);
+
+    std::vector<std::uint8_t> palette(4 * static_cast<std::size_t>(l.colours));
+    std::vector<std::uint8_t> data(l.row_bytes * static_cast<std::size_t>(l.info.height));
+    in.seekg(static_cast<std::streamoff>(l.palette_offset));
+    in.read(reinterpret_cast<char*>(palette.data()), static_cast<std::streamsize>(palette.size()));
+    in.seekg(static_cast<std::streamoff>(l.data_offset));
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    if (!in) refuse(path, "malformed bitmap (pixel data cut short)");
+
+    RgbImage image{.width = l.info.width, .height = l.info.height, .rgb = {}};
+    image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
+    for (int y = 0; y < image.height; ++y) {
+        const int stored = l.top_down ? y : image.height - 1 - y;
+        const std::uint8_t* row = data.data() + static_cast<std::size_t>(stored) * l.row_bytes;
+        std::uint8_t* out = image.rgb.data() + static_cast<std::size_t>(y) * image.width * 3;
+        for (int x = 0; x < image.width; ++x, out += 3) {
+            const std::uint8_t* bgr = nullptr;
+            if (l.info.bits_per_pixel == 24) {
+                bgr = row + 3 * static_cast<std::size_t>(x);
+            } else if (row[x] < l.colours) {
+                bgr = &palette[4 * static_cast<std::size_t>(row[x])];
+            } else {
+                refuse(path, "malformed bitmap (pixel " + std::to_string(x) + ", " +
+                                 std::to_string(y) + " is colour " + std::to_string(row[x]) +
+                                 " of a palette of " + std::to_string(l.colours) + ")");
+            }
+            out[0] = bgr[2];
+            out[1] = bgr[1];
+            out[2] = bgr[0];
+        }
     }
-    int width = 0, height = 0, channels = 0;
-    std::uint8_t* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()),
-                                                 &width, &height, &channels, 3);
-    if (pixels == nullptr)
-        throw BitmapError(path.string() + ": malformed bitmap (" + stbi_failure_reason() + ")");
-    RgbImage image{.width = width, .height = height, .rgb = {}};
-    image.rgb.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 3);
-    stbi_image_free(pixels);
-    if (width != info.width || height != info.height)
-        throw BitmapError(path.string() + ": malformed bitmap (size differs from its header)");
     return image;
 }
 

@@ -22,8 +22,14 @@ struct BitmapInfo {
     std::uint32_t compression = 0;
 };
 
-// Reads the headers of a .bmp file. Throws BitmapError naming the file for anything that is not a
-// well-formed bitmap.
+// What the renderer reads: a regular file holding an uncompressed (BI_RGB) bitmap of 8 bits per
+// pixel (with a palette of at most 256 colours between the headers and the pixel data) or 24,
+// under an info header of 40, 108 or 124 bytes, from 1 to 16384 pixels wide and high (rows
+// bottom-up or top-down), as long as its rows with their padding.
+
+// Reads and checks the headers of a .bmp file as read_bitmap() does, without the pixels. Throws
+// BitmapError naming the file and the fault for anything else, such as a FIFO, which is refused
+// without being opened.
 BitmapInfo read_bitmap_info(const std::filesystem::path& path);
 
 // An RGB picture, row by row from the top, three bytes a pixel.
@@ -33,9 +39,9 @@ struct RgbImage {
     std::vector<std::uint8_t> rgb;
 };
 
-// Reads a .bmp file into an RGB picture (decoded by stb_image: 8-bit palettised and 24-bit
-// uncompressed files, top-down or bottom-up). Throws BitmapError naming the file for anything
-// that is not a readable bitmap.
+// Reads a .bmp file into an RGB picture. Every header field is checked before any memory is
+// allocated for the pixels; a pixel naming a colour beyond the palette is refused too. Throws
+// BitmapError naming the file and the fault.
 RgbImage read_bitmap(const std::filesystem::path& path);
 
 // Writes an uncompressed bitmap of 8 bits per pixel (a palette of the image's most frequent

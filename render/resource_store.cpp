@@ -3,8 +3,6 @@
 #include <cstring>
 #include <sstream>
 
-#include "manifest.h"
-
 namespace render {
 
 namespace {
@@ -13,6 +11,11 @@ std::string bitmap_name(const std::string& module, int id) {
     std::ostringstream out;
     out << module << " bitmap " << id << " (0x" << std::hex << std::uppercase << id << ")";
     return out.str();
+}
+
+std::string describe(int width, int height, int bits_per_pixel) {
+    return std::to_string(width) + " x " + std::to_string(height) + " at " +
+           std::to_string(bits_per_pixel) + " bits per pixel";
 }
 
 // An ARGB32 (premultiplied) or A8 surface made from an RGB picture.
@@ -68,11 +71,34 @@ ResourceStore::Bitmap& ResourceStore::bitmap(const std::string& module, int id) 
     if (it != bitmaps_.end()) return *it->second;
     auto bitmap = std::make_unique<Bitmap>();
     try {
-        bitmap->image = read_bitmap(bitmap_path(directory_, module, id));
+        // The file's own headers first, so a file that is no bitmap at all says so, then what
+        // the module's manifest promises, and only then the pixels.
+        const std::filesystem::path path = bitmap_path(directory_, module, id);
+        const BitmapInfo info = read_bitmap_info(path);
+        const Manifest& listed = manifest(module);
+        const auto entry = listed.find(id);
+        if (entry == listed.end())
+            throw BitmapError(path.string() + ": not listed in " +
+                              (directory_ / module / "bitmaps.tsv").string());
+        const BitmapEntry& want = entry->second;
+        if (info.width != want.width || info.height != want.height ||
+            info.bits_per_pixel != want.bits_per_pixel)
+            throw BitmapError(path.string() + ": " +
+                              describe(info.width, info.height, info.bits_per_pixel) +
+                              ", but the manifest says " +
+                              describe(want.width, want.height, want.bits_per_pixel));
+        bitmap->image = read_bitmap(path);
     } catch (const BitmapError& e) {
         throw RenderError(bitmap_name(module, id) + ": " + e.what());
     }
     return *bitmaps_.emplace(std::move(key), std::move(bitmap)).first->second;
+}
+
+const Manifest& ResourceStore::manifest(const std::string& module) {
+    auto it = manifests_.find(module);
+    if (it == manifests_.end())
+        it = manifests_.emplace(module, read_manifest(directory_ / module / "bitmaps.tsv")).first;
+    return it->second;
 }
 
 cairo_surface_t* ResourceStore::surface(const std::string& module, int id, BitmapUse use,

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "bitmap_file.h"
+#include "manifest.h"
 #include "picture.h"
 
 namespace render {
@@ -34,8 +35,9 @@ class ResourceStore {
     const std::filesystem::path& directory() const { return directory_; }
 
     // Bitmap `id` of `module` as a Cairo image surface for the use and light, owned by the store.
-    // Each file is read once. Throws RenderError naming the module and the id when the file is
-    // missing or malformed.
+    // Each file is read once, and only when it has the size and depth its module's manifest
+    // (MODULE/bitmaps.tsv) gives it. Throws RenderError naming the module and the id when the file
+    // is missing or malformed, or the manifest is missing, does not list it or says otherwise.
     cairo_surface_t* surface(const std::string& module, int id, BitmapUse use, Light light);
 
     // Width and height of a bitmap; throws as surface() does.
@@ -47,8 +49,10 @@ class ResourceStore {
         std::array<cairo_surface_t*, 8> surfaces{};  // by use and light, made when first asked
     };
     Bitmap& bitmap(const std::string& module, int id);
+    const Manifest& manifest(const std::string& module);
 
     std::filesystem::path directory_;
+    std::map<std::string, Manifest> manifests_;  // by module, read when first needed
     std::map<std::pair<std::string, int>, std::unique_ptr<Bitmap>> bitmaps_;
 };
 

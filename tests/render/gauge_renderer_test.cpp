@@ -3,6 +3,7 @@
 #include "gauge_renderer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -181,6 +182,92 @@ const MalformedCase kMalformedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(All, MalformedBitmap, testing::ValuesIn(kMalformedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The fixture's needle, bitmap 11, is 40 x 10 at 24 bits per pixel; each case puts a file and a
+// manifest that disagree, or something that is no regular file, in its place.
+struct StoreCase {
+    const char* name;
+    void (*arrange)(const render_test::TempResources& res);
+    const char* reason;
+    const char* bitmap = "HostFixture bitmap 11 (0xB)";
+};
+
+const StoreCase kStoreCases[] = {
+    {"eight_bit_listed_as_24",
+     [](const render_test::TempResources& res) {
+         res.write(
+             kModule, 11, 40, 10, [](int, int) { return kRed; }, 8);
+         res.list(kModule, 11, 40, 10, 24);
+     },
+     "40 x 10 at 8 bits per pixel, but the manifest says 40 x 10 at 24 bits per pixel"},
+    {"wider_than_listed",
+     [](const render_test::TempResources& res) {
+         res.fill(kModule, 11, 41, 10, kRed);
+         res.list(kModule, 11, 40, 10, 24);
+     },
+     "41 x 10 at 24 bits per pixel, but the manifest says 40 x 10"},
+    {"taller_than_listed",
+     [](const render_test::TempResources& res) {
+         res.fill(kModule, 11, 40, 11, kRed);
+         res.list(kModule, 11, 40, 10, 24);
+     },
+     "40 x 11 at 24 bits per pixel, but the manifest says 40 x 10"},
+    {"not_listed",
+     [](const render_test::TempResources& res) {
+         const auto manifest = res.dir() / kModule / "bitmaps.tsv";
+         std::filesystem::remove(manifest);
+         res.list(kModule, 10, 100, 100, 24);
+     },
+     "11.bmp: not listed in "},
+    {"no_manifest",
+     [](const render_test::TempResources& res) {
+         std::filesystem::remove(res.dir() / kModule / "bitmaps.tsv");
+     },
+     "HostFixture/bitmaps.tsv: cannot open manifest", "HostFixture bitmap 10 (0xA)"},
+    {"fifo",
+     [](const render_test::TempResources& res) {
+         const auto path = render::bitmap_path(res.dir(), kModule, 11);
+         std::filesystem::remove(path);
+         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+     },
+     "11.bmp: not a regular file"},
+    {"directory",
+     [](const render_test::TempResources& res) {
+         const auto path = render::bitmap_path(res.dir(), kModule, 11);
+         std::filesystem::remove(path);
+         std::filesystem::create_directory(path);
+     },
+     "11.bmp: not a regular file"},
+};
+
+void PrintTo(const StoreCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StoreRefuses : public GaugeRendering, public testing::WithParamInterface<StoreCase> {};
+
+// Refused before drawing, and at once: a FIFO is never opened, so nothing waits for a writer.
+TEST_P(StoreRefuses, NamesModuleIdAndReason) {
+    const StoreCase& c = GetParam();
+    c.arrange(res_);
+    host::Gauge& first = place_fixture("First");
+    host_.update();
+    auto drawing = std::async(std::launch::async, [&] {
+        try {
+            renderer_.render(first, 0, Light::Day);
+            return std::string("no error");
+        } catch (const render::RenderError& e) {
+            return std::string(e.what());
+        }
+    });
+    EXPECT_TRUE(render_test::ends_promptly(drawing, render::bitmap_path(res_.dir(), kModule, 11)));
+    const std::string message = drawing.get();
+    EXPECT_EQ(message.rfind(std::string(c.bitmap) + ": ", 0), 0u) << message;
+    EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, StoreRefuses, testing::ValuesIn(kStoreCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

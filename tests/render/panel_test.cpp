@@ -3,8 +3,10 @@
 #include "panel.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 
@@ -246,6 +248,25 @@ TEST_F(PanelTest, BackgroundBitmapFillsTheWindow) {
     const render::Picture& picture = panel.render(renderer_, Light::Day);
     EXPECT_EQ(colour_at(picture, 0, 0), 0x336699u);
     EXPECT_EQ(colour_at(picture, 39, 19), 0x336699u);
+}
+
+TEST_F(PanelTest, BackgroundThatIsNoRegularFileIsRefusedAtOnce) {
+    const auto fifo = res_.dir() / "pipe.bmp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const render::PanelConfig config =
+        read("[Main]\nident = 0\nsize = 40, 20\nbackground = pipe.bmp\n");
+    auto placing = std::async(std::launch::async, [&] {
+        try {
+            render::Panel panel(host_, config, {fixture_dir()});
+            return std::string("no error");
+        } catch (const render::PanelError& e) {
+            return std::string(e.what());
+        }
+    });
+    EXPECT_TRUE(render_test::ends_promptly(placing, fifo));
+    const std::string message = placing.get();
+    EXPECT_NE(message.find("panel.ini:4: "), std::string::npos) << message;
+    EXPECT_NE(message.find("pipe.bmp: not a regular file"), std::string::npos) << message;
 }
 
 TEST_F(PanelTest, MissingBackgroundBitmapNamesFileAndLine) {

@@ -2,16 +2,19 @@
 // pixel reads, and comparison with the committed reference pictures under tests/golden/.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -37,19 +40,34 @@ class TempResources {
 
     const std::filesystem::path& dir() const { return dir_; }
 
-    // Writes MODULE/ID.bmp of w x h pixels coloured by `colour(x, y)`.
+    // Writes MODULE/ID.bmp of w x h pixels coloured by `colour(x, y)`, and lists it with that size
+    // and depth in MODULE/bitmaps.tsv.
     void write(const std::string& module, int id, int w, int h,
                const std::function<Colour(int, int)>& colour, int bits_per_pixel = 24) const;
     // A bitmap of one colour.
     void fill(const std::string& module, int id, int w, int h, Colour colour) const {
         write(module, id, w, h, [colour](int, int) { return colour; });
     }
-    // Writes any bytes as MODULE/ID.bmp.
+    // Writes any bytes as MODULE/ID.bmp (its manifest entry, if any, left as it is).
     void write_raw(const std::string& module, int id, const std::string& bytes) const;
+
+    // Lists MODULE/ID.bmp in MODULE/bitmaps.tsv with the size and depth given.
+    void list(const std::string& module, int id, int w, int h, int bits_per_pixel) const;
 
   private:
     std::filesystem::path dir_;
 };
+
+// Waits up to 10 s for `reading`, which is to refuse `fifo` without opening it. When it is still
+// waiting then, blocked opening the FIFO, opens the other end so that it ends, and returns false.
+template <class T>
+bool ends_promptly(std::future<T>& reading, const std::filesystem::path& fifo) {
+    if (reading.wait_for(std::chrono::seconds(10)) == std::future_status::ready) return true;
+    const int writer = ::open(fifo.c_str(), O_WRONLY);
+    if (writer >= 0) ::close(writer);
+    reading.wait();
+    return false;
+}
 
 // The colour of a pixel (not premultiplied) and its alpha.
 Colour colour_at(const render::Picture& picture, int x, int y);
@@ -101,6 +119,20 @@ inline void TempResources::write(const std::string& module, int id, int w, int h
             image.rgb.push_back(c & 0xFF);
         }
     render::write_bitmap(render::bitmap_path(dir_, module, id), image, bits_per_pixel);
+    list(module, id, w, h, bits_per_pixel);
+}
+
+inline void TempResources::list(const std::string& module, int id, int w, int h,
+                                int bits_per_pixel) const {
+    const auto path = dir_ / module / "bitmaps.tsv";
+    render::Manifest manifest;
+    if (std::filesystem::exists(path)) manifest = render::read_manifest(path);
+    manifest[id] = render::BitmapEntry{
+        .id = id, .width = w, .height = h, .bits_per_pixel = bits_per_pixel, .what = "test"};
+    std::ofstream out(path, std::ios::trunc);
+    for (const auto& [listed, e] : manifest)
+        out << e.id << '\t' << e.width << '\t' << e.height << '\t' << e.bits_per_pixel << '\t'
+            << e.what << '\n';
 }
 
 inline void TempResources::write_raw(const std::string& module, int id,

@@ -6,6 +6,7 @@
 #include "bitmap_file.h"
 #include "gauge_test.h"
 #include "manifest.h"
+#include "resource_store.h"
 
 namespace {
 
@@ -79,6 +80,29 @@ TEST(Resources, EveryElementOfEveryBuiltGaugeHasItsBitmap) {
             }
         }
     }
+}
+
+// Every committed bitmap, listed or not by a built gauge, decodes through the resource store, which
+// holds it to its manifest entry.
+TEST(Resources, EveryListedBitmapLoadsThroughTheStore) {
+    const std::filesystem::path resources = RESOURCES_DIR;
+    render::ResourceStore store(resources);
+    int loaded = 0;
+    for (const auto& folder : std::filesystem::directory_iterator(resources)) {
+        if (!std::filesystem::exists(folder.path() / "bitmaps.tsv")) continue;
+        const std::string module = folder.path().filename().string();
+        for (const auto& [id, entry] : render::read_manifest(folder.path() / "bitmaps.tsv")) {
+            if (!std::filesystem::exists(render::bitmap_path(resources, module, id))) continue;
+            SCOPED_TRACE(module + " bitmap " + std::to_string(id));
+            try {
+                EXPECT_EQ(store.size(module, id), std::make_pair(entry.width, entry.height));
+                ++loaded;
+            } catch (const render::RenderError& e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
+    }
+    EXPECT_GT(loaded, 0);
 }
 
 TEST(BitmapFiles, EightBitPalettesKeepTheKeyColoursExact) {
