@@ -6,7 +6,7 @@
 # Prints one line per step. The package manager's output goes to a log file, shown (its tail) only
 # when a step fails; the script then exits with the package manager's status.
 set -euo pipefail
-packages=(g++ make cmake pkg-config libgtest-dev libbenchmark-dev binutils libcairo2-dev libfontconfig-dev libstb-dev
+packages=(g++ make cmake pkg-config libgtest-dev libbenchmark-dev binutils libcairo2-dev libfontconfig-dev
   fonts-dseg fonts-dejavu-core)
 if [ "${1:-}" = "--only" ]; then
   shift
