@@ -48,6 +48,16 @@ class GaugeRendering : public gauge_test::HostTest {
         return host_.place(*module_, gauge, gauge);
     }
 
+    // The message of the error that drawing `gauge` raises; "no error" when it draws.
+    std::string render_error(host::Gauge& gauge) {
+        try {
+            renderer_.render(gauge, 0, Light::Day);
+            return "no error";
+        } catch (const render::RenderError& e) {
+            return e.what();
+        }
+    }
+
     render_test::TempResources res_;
     render::ResourceStore store_{res_.dir()};
     render::GaugeRenderer renderer_{store_};
@@ -114,14 +124,9 @@ TEST_F(GaugeRendering, MissingBitmapNamesModuleAndId) {
     std::filesystem::remove(render::bitmap_path(res_.dir(), kModule, 11));
     host::Gauge& first = place_fixture("First");
     host_.update();
-    try {
-        renderer_.render(first, 0, Light::Day);
-        FAIL() << "no error";
-    } catch (const render::RenderError& e) {
-        const std::string message = e.what();
-        EXPECT_NE(message.find("HostFixture bitmap 11 (0xB)"), std::string::npos) << message;
-        EXPECT_NE(message.find("11.bmp: cannot open bitmap"), std::string::npos) << message;
-    }
+    const std::string message = render_error(first);
+    EXPECT_NE(message.find("HostFixture bitmap 11 (0xB)"), std::string::npos) << message;
+    EXPECT_NE(message.find("11.bmp: cannot open bitmap"), std::string::npos) << message;
 }
 
 struct MalformedCase {
@@ -142,14 +147,9 @@ TEST_P(MalformedBitmap, NamesModuleAndId) {
     }
     host::Gauge& first = place_fixture("First");
     host_.update();
-    try {
-        renderer_.render(first, 0, Light::Day);
-        FAIL() << "no error";
-    } catch (const render::RenderError& e) {
-        const std::string message = e.what();
-        EXPECT_NE(message.find("HostFixture bitmap 11 (0xB)"), std::string::npos) << message;
-        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
-    }
+    const std::string message = render_error(first);
+    EXPECT_NE(message.find("HostFixture bitmap 11 (0xB)"), std::string::npos) << message;
+    EXPECT_NE(message.find(c.reason), std::string::npos) << message;
 }
 
 // A bitmap header (14 + 40 bytes) of a 4 x 4 24-bit picture with the given compression and no
@@ -253,14 +253,7 @@ TEST_P(StoreRefuses, NamesModuleIdAndReason) {
     c.arrange(res_);
     host::Gauge& first = place_fixture("First");
     host_.update();
-    auto drawing = std::async(std::launch::async, [&] {
-        try {
-            renderer_.render(first, 0, Light::Day);
-            return std::string("no error");
-        } catch (const render::RenderError& e) {
-            return std::string(e.what());
-        }
-    });
+    auto drawing = std::async(std::launch::async, [&] { return render_error(first); });
     EXPECT_TRUE(render_test::ends_promptly(drawing, render::bitmap_path(res_.dir(), kModule, 11)));
     const std::string message = drawing.get();
     EXPECT_EQ(message.rfind(std::string(c.bitmap) + ": ", 0), 0u) << message;
