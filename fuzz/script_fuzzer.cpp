@@ -29,20 +29,25 @@ std::vector<std::string> rough_words(const std::string& line) {
     return words;
 }
 
+// Whether a count word may ask for more than kMaxSteps: any hex, or decimal digits worth more.
+bool large(const std::string& word) {
+    if (word.find_first_of("xX") != std::string::npos) return true;
+    long long value = 0;
+    for (const char c : word)
+        if (c >= '0' && c <= '9' && (value = value * 10 + (c - '0')) > kMaxSteps) return true;
+    return false;
+}
+
+// Whether a line is a load beyond the allowed ones or asks for a long run: the count of
+// `update N`, `click ALIAS X Y hold N` and `drag ALIAS X0 Y0 X1 Y1 STEPS`. Coordinates are left
+// as they are, however large.
 bool too_long(const std::vector<std::string>& words, int& loads) {
     if (words.empty()) return false;
-    if (words[0] == "load") return ++loads > kMaxLoads;
-    if (words[0] != "update" && words[0] != "click" && words[0] != "drag") return false;
-    for (const std::string& word : words) {
-        long long value = 0;
-        for (const char c : word) {
-            if (c >= '0' && c <= '9') value = std::min(value * 10 + (c - '0'), kMaxSteps + 1);
-            if (value > kMaxSteps) return true;
-        }
-        // Hex counts: any hex digit run after 0x may be large.
-        if (word.find("0x") != std::string::npos || word.find("0X") != std::string::npos)
-            return true;
-    }
+    const std::string& command = words[0];
+    if (command == "load") return ++loads > kMaxLoads;
+    if (command == "update") return words.size() > 1 && large(words[1]);
+    if (command == "click") return words.size() > 5 && large(words[5]);
+    if (command == "drag") return words.size() > 6 && large(words[6]);
     return false;
 }
 
