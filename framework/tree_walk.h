@@ -3,17 +3,32 @@
 //
 // Both walks are bounded: a mouse list is read at most kMaxMouseRecords records and up to its
 // end-of-list record, groups nest at most kMaxMouseDepth deep, and an element tree is followed at
-// most kMaxElementDepth levels down. A walk that meets a limit or a malformed list stops and
-// reports false, so a broken module cannot make its reader loop or overrun.
+// most kMaxElementDepth levels down and kMaxElements elements in all (a tree whose lists share
+// elements could otherwise hold billions within the depth). A walk that meets a limit or a
+// malformed list stops and reports false, so a broken module cannot make its reader loop or
+// overrun. A module's gauge list is read at most kMaxGauges headers.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "gauge_model.h"
 
 inline constexpr int kMaxMouseRecords = 4096;
 inline constexpr int kMaxMouseDepth = 32;
 inline constexpr int kMaxElementDepth = 64;
+inline constexpr int kMaxElements = 4096;
+inline constexpr int kMaxGauges = 256;
+
+namespace tree_walk_detail {
+
+// a + b in two's complement: boxes are the module's data, and no value of theirs may make the
+// walk's own arithmetic undefined. Readers compare boxes in wider integers.
+constexpr std::int32_t wrapping_sum(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+}  // namespace tree_walk_detail
 
 // One record of a mouse tree as the walk meets it.
 struct MouseVisit {
@@ -45,7 +60,8 @@ constexpr bool walk_mouse_tree(const MOUSERECT* list, Visit&& visit) {
     for (int i = 0; i < kMaxMouseRecords; ++i) {
         const MOUSERECT& r = list[i];
         const Frame& parent = stack[depth];
-        const PIXPOINT at{parent.origin.x + r.x, parent.origin.y + r.y};
+        const PIXPOINT at{tree_walk_detail::wrapping_sum(parent.origin.x, r.x),
+                          tree_walk_detail::wrapping_sum(parent.origin.y, r.y)};
         switch (r.rect_type) {
             case MOUSE_RECT_EOL:
                 visit(MouseVisit{&r, 0, {0, 0}, 0, 0, nullptr});
@@ -86,14 +102,16 @@ constexpr bool mouse_areas_inside(const MOUSERECT (&tree)[N], int width, int hei
 
 namespace tree_walk_detail {
 
+// `left`: how many more elements the walk may visit.
 template <class Visit>
-bool walk_elements(ELEMENT_HEADER* element, int depth, Visit& visit) {
+bool walk_elements(ELEMENT_HEADER* element, int depth, int& left, Visit& visit) {
     if (element == nullptr) return true;
-    if (depth >= kMaxElementDepth) return false;
+    if (depth >= kMaxElementDepth || left == 0) return false;
+    --left;
     visit(element, depth);
     if (element->next_element == nullptr) return true;
     for (ELEMENT_LIST child = element->next_element; *child != nullptr; ++child)
-        if (!walk_elements(*child, depth + 1, visit)) return false;
+        if (!walk_elements(*child, depth + 1, left, visit)) return false;
     return true;
 }
 
@@ -101,12 +119,14 @@ bool walk_elements(ELEMENT_HEADER* element, int depth, Visit& visit) {
 
 // Calls visit(ELEMENT_HEADER*, int depth) for every element of a null-terminated root list in
 // draw order (pre-order: an element, then each of its children with theirs), roots at depth 0.
-// False, after visiting what lies above the limit, when the tree is deeper than
-// kMaxElementDepth (as a tree that links back into itself is).
+// False, after visiting what lies within the limits, when the tree is deeper than
+// kMaxElementDepth (as a tree that links back into itself is) or holds more than kMaxElements
+// elements.
 template <class Visit>
 bool walk_element_tree(ELEMENT_LIST roots, Visit&& visit) {
     if (roots == nullptr) return true;
+    int left = kMaxElements;
     for (ELEMENT_LIST root = roots; *root != nullptr; ++root)
-        if (!tree_walk_detail::walk_elements(*root, 0, visit)) return false;
+        if (!tree_walk_detail::walk_elements(*root, 0, left, visit)) return false;
     return true;
 }

@@ -82,7 +82,7 @@ std::vector<ElementState> element_states(ELEMENT_LIST roots) {
         }
         out.push_back(std::move(state));
     });
-    if (!walked) throw HostError("element tree deeper than the host draws");
+    if (!walked) throw HostError("element tree deeper or larger than the host draws");
     return out;
 }
 

@@ -22,6 +22,21 @@ class HostError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Why the host refuses to place a gauge. It looks at the gauge's records only, before any of the
+// gauge's set-up runs, and refuses a gauge it could not walk or draw safely.
+struct Refusal {
+    enum class Kind {
+        NoRoot,       // no root element
+        ElementTree,  // deeper than kMaxElementDepth or larger than kMaxElements (tree_walk.h)
+        ElementKind,  // an element whose kind is none of the seven
+        MouseList,    // a mouse list walk_mouse_tree reports malformed
+    };
+    Kind kind;
+    std::string reason;  // completes "gauge "NAME" ...", eg: "has no root element"
+};
+// Every reason the host has to refuse the gauge, in the order above; none when it places it.
+std::vector<Refusal> placement_refusals(const GAUGEHDR& header);
+
 // The host's picture of one element after the last update.
 struct ElementState {
     ELEMENT_HEADER* element;

@@ -3,6 +3,7 @@
 #include "host.h"
 
 #include "element_update.h"
+#include "tree_walk.h"
 
 namespace host {
 
@@ -22,6 +23,31 @@ Host::CallScope::~CallScope() {
 
 Host* Host::active() {
     return g_active;
+}
+
+std::vector<Refusal> placement_refusals(const GAUGEHDR& header) {
+    std::vector<Refusal> out;
+    if (header.elements_list == nullptr || header.elements_list[0] == nullptr) {
+        out.push_back({Refusal::Kind::NoRoot, "has no root element"});
+    } else {
+        const ELEMENT_HEADER* unknown = nullptr;
+        const bool walked = walk_element_tree(header.elements_list, [&](ELEMENT_HEADER* e, int) {
+            if (unknown == nullptr && e->type > ELEMENT_TYPE_SPRITE) unknown = e;
+        });
+        if (!walked)
+            out.push_back({Refusal::Kind::ElementTree,
+                           "has an element tree deeper than the host draws (" +
+                               std::to_string(kMaxElementDepth) + " levels) or larger (" +
+                               std::to_string(kMaxElements) + " elements)"});
+        else if (unknown != nullptr)
+            out.push_back({Refusal::Kind::ElementKind,
+                           "has an element of unknown kind " + std::to_string(unknown->type)});
+    }
+    if (!mouse_list_formed(header.mouse_rect))
+        out.push_back({Refusal::Kind::MouseList,
+                       "has a malformed mouse list: a group left open, an end of group without "
+                       "its group, or no end of list within the host's limits"});
+    return out;
 }
 
 Host::Host() = default;
@@ -46,18 +72,14 @@ Gauge& Host::place(Module& module, const std::string& gauge_name, const std::str
         throw HostError("module " + module.name() + " has no gauge \"" + gauge_name + "\"");
     for (const auto& g : gauges_)
         if (g->alias_ == alias) throw HostError("alias \"" + alias + "\" is already placed");
-    if (header->elements_list == nullptr || header->elements_list[0] == nullptr)
-        throw HostError("gauge \"" + gauge_name + "\" has no root element");
+    if (const auto refusals = placement_refusals(*header); !refusals.empty())
+        throw HostError("gauge \"" + gauge_name + "\" " + refusals.front().reason);
 
     auto gauge = std::make_unique<Gauge>();
     gauge->alias_ = alias;
     gauge->module_ = &module;
     gauge->header_ = header;
     gauge->elements_ = element_states(header->elements_list);
-    if (!mouse_list_formed(header->mouse_rect))
-        throw HostError("gauge \"" + gauge_name +
-                        "\" has a malformed mouse list: a group left open, an end of group "
-                        "without its group, or no end of list within the host's limits");
 
     CallScope scope(*this);
     if (header->query_routine) header->query_routine();

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <system_error>
 
+#include "tree_walk.h"
+
 namespace host {
 
 namespace {
@@ -40,7 +42,7 @@ Module::Module(const std::filesystem::path& path, PANELS* services)
     if (import_ == nullptr || linkage_ == nullptr) {
         const std::string missing = import_ == nullptr ? "ImportTable" : "Linkage";
         ::dlclose(handle_);
-        throw ModuleError(path.string() + ": not a gauge module: it does not export " + missing);
+        throw MissingExport(path.string() + ": not a gauge module: it does not export " + missing);
     }
     import_->PANELSentry.fnptr = services;
     if (linkage_->module_init != nullptr) linkage_->module_init();
@@ -53,8 +55,9 @@ Module::~Module() {
 
 std::vector<GAUGEHDR*> Module::gauges() const {
     std::vector<GAUGEHDR*> out;
-    if (linkage_->gauge_header_ptr == nullptr) return out;
-    for (GAUGE_LIST g = linkage_->gauge_header_ptr; *g != nullptr; ++g) out.push_back(*g);
+    const GAUGE_LIST list = linkage_->gauge_header_ptr;
+    if (list == nullptr) return out;
+    for (int i = 0; i < kMaxGauges && list[i] != nullptr; ++i) out.push_back(list[i]);
     return out;
 }
 

@@ -18,6 +18,12 @@ class ModuleError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A library that loads but does not export both ImportTable and Linkage.
+class MissingExport : public ModuleError {
+  public:
+    using ModuleError::ModuleError;
+};
+
 // One loaded copy of a module file. Every load is a fresh copy with its statics at their initial
 // values, even when the same file is already loaded: the file is copied to a private path before
 // it is opened, and it is opened RTLD_LOCAL so nothing it defines is visible to other modules.
@@ -34,6 +40,8 @@ class Module {
     GAUGESLINKAGE& linkage() const { return *linkage_; }
     GAUGESIMPORT& import_table() const { return *import_; }
 
+    // The headers of Linkage's gauge list up to its null pointer, at most kMaxGauges of them
+    // (tree_walk.h): a list not ended by then is read no further.
     std::vector<GAUGEHDR*> gauges() const;
     GAUGEHDR* find_gauge(const std::string& name) const;  // null when not listed
 

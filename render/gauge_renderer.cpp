@@ -7,17 +7,14 @@
 #include <cstring>
 #include <numbers>
 
+#include "readout_fit.h"
+
 namespace render {
 
 namespace {
 
 // The readouts' font, "Quartz" in the modules' records: a seven-segment face.
 constexpr const char* kReadoutFamily = "DSEG7 Classic";
-
-// How much of its box a readout's digits fill: their height against the box height, the width of
-// `char_count` digit cells against the box width.
-constexpr double kDigitHeightShare = 0.75;
-constexpr double kTextWidthShare = 0.9;
 
 // Offsets beyond this are no picture any gauge could mean; keeping them within it keeps every
 // transformation invertible.
@@ -365,7 +362,8 @@ cairo_scaled_font_t* GaugeRenderer::readout_font(const ELEMENT_STRING& s) {
     cairo_text_extents_t digit;
     cairo_scaled_font_text_extents(probe, "8", &digit);
     cairo_scaled_font_destroy(probe);
-    // "font size 0": the digits fill the box's height, `char_count` digit cells its width.
+    // "font size 0": the digits fill the box's height, `char_count` digit cells its width
+    // (readout_fit.h).
     const double cells = std::max<std::uint32_t>(s.char_count, 1);
     double size = 1;
     if (digit.height > 0 && digit.x_advance > 0)

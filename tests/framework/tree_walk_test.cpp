@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,21 @@ TEST(ElementTreeWalk, VisitsInDrawOrderAndStopsAtALoop) {
     int visited = 0;
     EXPECT_FALSE(walk_element_tree(roots, [&](ELEMENT_HEADER*, int) { ++visited; }));
     EXPECT_EQ(visited, kMaxElementDepth);
+}
+
+TEST(ElementTreeWalk, StopsAtTheElementLimitWhenListsShareElements) {
+    // Each level lists the next one twice: 2^20 - 1 visits within the depth limit.
+    constexpr int kLevels = 20;
+    std::vector<ELEMENT_STATIC_IMAGE> levels(kLevels);
+    std::vector<std::array<ELEMENT_HEADER*, 3>> children(kLevels);
+    for (int i = 0; i + 1 < kLevels; ++i) {
+        children[i] = {&levels[i + 1].header, &levels[i + 1].header, nullptr};
+        levels[i].header.next_element = children[i].data();
+    }
+    ELEMENT_HEADER* const roots[] = {&levels[0].header, nullptr};
+    int visited = 0;
+    EXPECT_FALSE(walk_element_tree(roots, [&](ELEMENT_HEADER*, int) { ++visited; }));
+    EXPECT_EQ(visited, kMaxElements);
 }
 
 }  // namespace

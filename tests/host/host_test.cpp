@@ -132,6 +132,7 @@ constexpr BadTree kBadTrees[] = {
     {"OpenGroup", "malformed mouse list"},
     {"StrayEnd", "malformed mouse list"},
     {"NoEnd", "malformed mouse list"},
+    {"UnknownKind", "element of unknown kind 7"},
 };
 class BadTrees : public testing::TestWithParam<BadTree> {};
 

@@ -1,6 +1,7 @@
 // panelrun: drives the substitute host from the command line.
 //
 //   panelrun list MODULE.gau          gauge names in Linkage order
+//   panelrun lint MODULE.gau          check a module before trusting it
 //   panelrun script FILE|-            run a panel script
 //   panelrun render --panel FILE ...  set up a panel, run a script, draw the open windows
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "drawing_commands.h"
 #include "gauge_renderer.h"
 #include "host.h"
+#include "module_lint.h"
 #include "panel.h"
 #include "resource_store.h"
 #include "script.h"
@@ -21,12 +23,20 @@ constexpr int kExitUsage = 2;
 
 void usage(std::ostream& out) {
     out << "usage: panelrun list MODULE.gau\n"
+           "       panelrun lint [--resources DIR] MODULE.gau\n"
            "       panelrun script [--modules DIR]... [--resources DIR] FILE   (FILE '-' reads "
            "standard input)\n"
            "       panelrun render --panel FILE [--script FILE] [--light day|night]\n"
            "                       [--modules DIR]... [--resources DIR] -o OUT.png\n"
            "       panelrun --help\n\n"
            "list    prints the module's gauge names in Linkage order, one per line.\n"
+           "lint    checks a module as a host would before trusting it: its exports, each\n"
+           "        gauge's element and mouse trees, needle tables, text boxes, failure\n"
+           "        lists, help ids and tooltips, and each bitmap it names against\n"
+           "        DIR/MODULE/ID.bmp and DIR/MODULE/bitmaps.tsv (default: the repository's\n"
+           "        resources/). Prints one line per finding, 'WHERE: error: ...' or\n"
+           "        'WHERE: note: ...', then the counts. Exit status 0 without errors (notes\n"
+           "        only), 1 with errors, 2 when the module or its manifest cannot be read.\n"
            "script  runs a panel script against the substitute host. A malformed line, an\n"
            "        unknown command, gauge or alias, or a module that cannot be loaded stops\n"
            "        the script with a message naming the file and line, exit status 2.\n"
@@ -50,6 +60,29 @@ int list(const std::string& path) {
     host::Module& module = host.load(path);
     for (GAUGEHDR* g : module.gauges()) std::cout << (g->gauge_name ? g->gauge_name : "") << '\n';
     return 0;
+}
+
+int lint_module(const std::vector<std::string>& args) {
+    std::filesystem::path resources = RESOURCES_DIR;
+    std::string file;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--resources" && i + 1 < args.size()) {
+            resources = args[++i];
+        } else if (file.empty()) {
+            file = args[i];
+        } else {
+            usage(std::cerr);
+            return kExitUsage;
+        }
+    }
+    if (file.empty()) {
+        usage(std::cerr);
+        return kExitUsage;
+    }
+    const lint::Report report = lint::lint_module(file, resources);
+    for (const lint::Finding& f : report.findings) std::cout << f.line() << '\n';
+    std::cout << report.summary() << '\n';
+    return report.count(lint::Severity::Error) == 0 ? 0 : 1;
 }
 
 void run_script(host::ScriptRunner& runner, const std::string& file) {
@@ -173,6 +206,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (args[0] == "list" && args.size() == 2) return list(args[1]);
+        if (args[0] == "lint") return lint_module({args.begin() + 1, args.end()});
         if (args[0] == "script") return script({args.begin() + 1, args.end()});
         if (args[0] == "render") return render_panel({args.begin() + 1, args.end()});
         usage(std::cerr);
