@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <tuple>
+
+#include "numbers.h"
 
 namespace render {
 
@@ -32,14 +32,11 @@ std::vector<std::string> split_commas(const std::string& text) {
 }
 
 long long parse_number(const std::string& text, long long lo, long long hi, const char* what) {
-    errno = 0;
-    char* end = nullptr;
-    const long long v = std::strtoll(text.c_str(), &end, 0);
-    if (text.empty() || *end != '\0' || errno == ERANGE || v < lo || v > hi)
-        throw std::invalid_argument(std::string(what) + ": expected a whole number from " +
-                                    std::to_string(lo) + " to " + std::to_string(hi) + ", got \"" +
-                                    text + "\"");
-    return v;
+    try {
+        return host::parse_whole(text, lo, hi);
+    } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument(std::string(what) + ": " + e.what());
+    }
 }
 
 constexpr long long kMaxPixels = 16384;

@@ -17,6 +17,9 @@
 // defaults to the gauge name) and optionally a width in panel pixels (default: the header's
 // default size, size_x_mm, taken as pixels); the height keeps the gauge's proportions. Keys
 // beginning with "gauge" are gauge lines, in file order. ';' and '#' start comments.
+//
+// Numbers are whole numbers as host/numbers.h reads them: decimal (a '-' only for a gauge's x and
+// y), or 0x hex without sign.
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include "drawing_commands.h"
 #include "gauge_renderer.h"
 #include "gauge_test.h"
+#include "number_cases.h"
 #include "render_support.h"
 #include "resource_store.h"
 #include "script.h"
@@ -129,6 +130,8 @@ const BadConfig kBadConfigs[] = {
     {"gauge_bad_width", "[Main]\ngauge00 = HostFixture!First, 1, 2, 0\n", "2: gauge width"},
     {"gauge_no_alias", "[Main]\ngauge00 = HostFixture!First as , 1, 2\n", "2: gauge: the alias"},
     {"gauge_two_names", "[Main]\ngauge00 = HostFixture!First Third, 1, 2\n", "2: gauge: expected"},
+    {"hex_with_sign", "[Main]\nident = 0x-1\n", "2: ident: expected a whole number"},
+    {"colour_with_sign", "[Main]\nbackground = #-12345\n", "2: background: expected a whole"},
 };
 
 class BadPanelConfig : public PanelTest, public testing::WithParamInterface<BadConfig> {};
@@ -144,6 +147,48 @@ TEST_P(BadPanelConfig, NamesFileAndLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, BadPanelConfig, testing::ValuesIn(kBadConfigs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The whole numbers of tests/host/numbers_test.cpp, read as a gauge's x (which may be negative)
+// and as a window's ident (which may not).
+class PanelNumbers : public PanelTest,
+                     public testing::WithParamInterface<number_cases::WholeNumber> {
+  protected:
+    void expect(const std::string& line, const std::optional<long long>& value,
+                long long (*read_back)(const render::PanelConfig&)) {
+        const std::string text = "[Main]\nident = 7\nsize = 1, 1\n" + line + "\n";
+        try {
+            const render::PanelConfig config = read(text);
+            ASSERT_TRUE(value) << line << ": read as " << read_back(config);
+            EXPECT_EQ(read_back(config), *value) << line;
+        } catch (const render::PanelError& e) {
+            EXPECT_FALSE(value) << line << ": " << e.what();
+            const std::string got = "got \"" + std::string(GetParam().text) + "\"";
+            EXPECT_NE(std::string(e.what()).find("panel.ini:4: "), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(got), std::string::npos) << e.what();
+        }
+    }
+};
+
+TEST_P(PanelNumbers, ReadAsScriptsReadThem) {
+    const std::string text = GetParam().text;
+    expect("gauge00 = HostFixture!First, " + text + ", 0", GetParam().where_signed,
+           [](const render::PanelConfig& c) -> long long { return c.windows[0].gauges[0].x; });
+    // The ident replaces the 7 above: the window is read from a section without it.
+    const std::string config = "[Main]\nsize = 1, 1\nposition = 0, 0\nident = " + text + "\n";
+    try {
+        const render::PanelConfig c = read(config);
+        ASSERT_TRUE(GetParam().where_unsigned) << text << ": read as " << c.windows[0].ident;
+        EXPECT_EQ(c.windows[0].ident, *GetParam().where_unsigned);
+    } catch (const render::PanelError& e) {
+        EXPECT_FALSE(GetParam().where_unsigned) << text << ": " << e.what();
+        EXPECT_NE(std::string(e.what()).find("panel.ini:4: ident: expected a whole number"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, PanelNumbers, testing::ValuesIn(number_cases::kWholeNumbers),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelTest, UnknownGaugeNamesFileAndLine) {
