@@ -53,7 +53,8 @@ class Host {
     // each; the action repeats on each for areas with MOUSE_DOWN_REPEAT), then released.
     ClickRecord click(Gauge& gauge, int x, int y, int hold_steps = 0);
     // A left press at (x0, y0) moved to (x1, y1) in `steps` steps (one host update each); areas
-    // with MOUSE_LEFTDRAG get a drag report at every step.
+    // with MOUSE_LEFTDRAG get a drag report at every step. Any ints are safe: the points between
+    // are worked out in 64 bits, and a point's offset from its area is held to the int range.
     ClickRecord drag(Gauge& gauge, int x0, int y0, int x1, int y1, int steps);
     // Calls the gauge callback, if any, with a service id.
     void service(Gauge& gauge, std::int32_t service_id);

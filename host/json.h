@@ -3,15 +3,53 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
 namespace host::json {
 
+// The length of the well-formed UTF-8 sequence at the start of `text`, or 0 when its first byte
+// does not begin one: a stray continuation byte, a lead byte cut short or followed by a byte
+// that does not continue it, an overlong form, a surrogate (U+D800..U+DFFF) or a code point
+// beyond U+10FFFF.
+inline std::size_t utf8_sequence(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    std::size_t length;
+    // The range the second byte must lie in: narrower than 0x80..0xBF right after the leads
+    // whose sequences could otherwise be overlong, a surrogate or beyond U+10FFFF.
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;  // a continuation byte, an overlong lead (0xC0, 0xC1) or 0xF5..0xFF
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    return length;
+}
+
+// A JSON string that is always valid UTF-8: well-formed UTF-8 sequences pass as they are, each
+// byte that is not part of one becomes U+FFFD (written \ufffd), quotes, backslashes and control
+// characters are escaped.
 inline std::string quote(std::string_view text) {
     std::string out = "\"";
-    for (const char c : text) {
+    while (!text.empty()) {
+        const char c = text.front();
+        std::size_t length = 1;
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -33,10 +71,14 @@ inline std::string quote(std::string_view text) {
                     char buf[8];
                     std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(c));
                     out += buf;
+                } else if (const std::size_t n = utf8_sequence(text); n == 0) {
+                    out += "\\ufffd";
                 } else {
-                    out += c;
+                    out.append(text.substr(0, n));
+                    length = n;
                 }
         }
+        text.remove_prefix(length);
     }
     return out + "\"";
 }

@@ -1,6 +1,8 @@
 #include "mouse.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "host.h"
 #include "tree_walk.h"
@@ -9,8 +11,22 @@ namespace host {
 
 namespace {
 
+// In 64 bits: a box's far edge may lie beyond the ints.
 bool contains(const MouseVisit& v, int x, int y) {
-    return x >= v.origin.x && x < v.origin.x + v.w && y >= v.origin.y && y < v.origin.y + v.h;
+    return x >= v.origin.x && x < std::int64_t{v.origin.x} + v.w && y >= v.origin.y &&
+           y < std::int64_t{v.origin.y} + v.h;
+}
+
+// The point `step` steps of `steps` from a to b, a <= it <= b or b <= it <= a. The distance
+// times the step is at most (2^32 - 1) x (2^31 - 1), within 64 bits for any ints.
+int along(int a, int b, int step, int steps) {
+    return static_cast<int>(a + (std::int64_t{b} - a) * step / steps);
+}
+
+// b - a, held to the ints: a drag may end far from the area it started in.
+std::int32_t offset(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(std::int64_t{b} - a, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -88,7 +104,7 @@ std::optional<BOOL> Host::act(const MouseHit& hit, PIXPOINT point, std::uint32_t
     const MOUSERECT& area = *hit.area;
     if (area.event_id != 0) state_.key_event(area.event_id, 0);
     if (area.mouse_function.callback == nullptr) return std::nullopt;
-    PIXPOINT relative{point.x - hit.origin.x, point.y - hit.origin.y};
+    PIXPOINT relative{offset(hit.origin.x, point.x), offset(hit.origin.y, point.y)};
     CallScope scope(*this);
     return area.mouse_function.callback(&relative, flags);
 }
@@ -121,7 +137,7 @@ ClickRecord Host::drag(Gauge& gauge, int x0, int y0, int x1, int y1, int steps) 
     for (int step = 1; step <= steps; ++step) {
         update(1);
         if (!hit || (hit->area->mouse_flags & MOUSE_LEFTDRAG) == 0) continue;
-        const PIXPOINT at{x0 + (x1 - x0) * step / steps, y0 + (y1 - y0) * step / steps};
+        const PIXPOINT at{along(x0, x1, step, steps), along(y0, y1, step, steps)};
         auto result = act(*hit, at, MOUSE_LEFTDRAG);
         if (result) record.result = result;
     }

@@ -1,7 +1,6 @@
 #include "script.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <cstdint>
 #include <istream>
 #include <ostream>
 
@@ -45,18 +44,21 @@ std::vector<std::string> split(const std::string& line) {
     return words;
 }
 
-long long parse_integer(const std::string& text, long long lo, long long hi) {
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 0);
-    if (text.empty() || *end != '\0' || errno == ERANGE || value < lo || value > hi)
-        throw std::invalid_argument("expected a whole number from " + std::to_string(lo) + " to " +
-                                    std::to_string(hi) + ", got \"" + text + "\"");
-    return value;
+// Ranges of the numbers commands take. Gauge pixels are those of a 16-bit coordinate, far beyond
+// any gauge; step and update counts bound the time one line can take.
+constexpr long long kMinCoordinate = -32768, kMaxCoordinate = 32767;
+constexpr long long kMaxHoldSteps = 100000, kMaxDragSteps = 100000, kMaxUpdates = 1000000;
+
+int parse_coordinate(const std::string& text) {
+    return static_cast<int>(parse_whole(text, kMinCoordinate, kMaxCoordinate));
 }
 
-int parse_int(const std::string& text) {
-    return static_cast<int>(parse_integer(text, -1000000000, 1000000000));
+int parse_count(const std::string& text, long long lo, long long hi) {
+    return static_cast<int>(parse_whole(text, lo, hi));
+}
+
+std::int32_t parse_int32(const std::string& text) {
+    return static_cast<std::int32_t>(parse_whole(text, INT32_MIN, INT32_MAX));
 }
 
 FAILURE_KEY parse_failure_key(const std::string& text) {
@@ -85,7 +87,7 @@ FAILURE_KEY parse_failure_key(const std::string& text) {
         // Accept the host name with or without FAIL_, and the short form without SYSTEM_.
         if (name == full || (full.rfind("SYSTEM_", 0) == 0 && name == full.substr(7))) return key;
     }
-    return static_cast<FAILURE_KEY>(parse_integer(text, 1, 0xFFFFFFFF));
+    return static_cast<FAILURE_KEY>(parse_whole(text, 1, 0xFFFFFFFF));
 }
 
 void expect_words(const std::vector<std::string>& w, std::size_t min, std::size_t max,
@@ -95,23 +97,6 @@ void expect_words(const std::vector<std::string>& w, std::size_t min, std::size_
 }
 
 }  // namespace
-
-double parse_value(const std::string& text) {
-    const bool negative = !text.empty() && text[0] == '-';
-    const std::string body = negative || (!text.empty() && text[0] == '+') ? text.substr(1) : text;
-    if (body.size() > 2 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X')) {
-        errno = 0;
-        char* end = nullptr;
-        const unsigned long long v = std::strtoull(body.c_str() + 2, &end, 16);
-        if (*end != '\0' || errno == ERANGE || body.size() == 2)
-            throw std::invalid_argument("not a number: \"" + text + "\"");
-        return negative ? -static_cast<double>(v) : static_cast<double>(v);
-    }
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0') throw std::invalid_argument("not a number: \"" + text + "\"");
-    return v;
-}
 
 ScriptRunner::ScriptRunner(Host& host, std::vector<std::filesystem::path> module_dirs)
     : host_(host), module_dirs_(std::move(module_dirs)) {
@@ -159,7 +144,7 @@ void ScriptRunner::run_line(const std::string& line, std::ostream& out) {
         host_.place(*last_, w[1], w.size() == 4 ? w[3] : w[1]);
     } else if (cmd == "set") {
         expect_words(w, 3, 3, "set TOKEN VALUE");
-        host_.variables().set(static_cast<std::uint32_t>(parse_integer(w[1], 1, 0xFFFFFFFF)),
+        host_.variables().set(static_cast<std::uint32_t>(parse_whole(w[1], 1, 0xFFFFFFFF)),
                               parse_value(w[2]));
     } else if (cmd == "named") {
         expect_words(w, 3, 3, "named NAME VALUE");
@@ -172,27 +157,26 @@ void ScriptRunner::run_line(const std::string& line, std::ostream& out) {
         host_.set_failed(parse_failure_key(w[1]), cmd == "fail");
     } else if (cmd == "select") {
         expect_words(w, 2, 2, "select ID");
-        host_.set_selection(static_cast<std::int32_t>(parse_integer(w[1], INT32_MIN, INT32_MAX)));
+        host_.set_selection(parse_int32(w[1]));
     } else if (cmd == "tick") {
         expect_words(w, 2, 2, "tick VALUE");
         host_.variables().set(TICK18, parse_value(w[1]));
     } else if (cmd == "update") {
         expect_words(w, 1, 2, "update [N]");
-        host_.update(w.size() == 2 ? static_cast<int>(parse_integer(w[1], 0, 1000000)) : 1);
+        host_.update(w.size() == 2 ? parse_count(w[1], 0, kMaxUpdates) : 1);
     } else if (cmd == "click") {
         if (!(w.size() == 4 || (w.size() == 6 && w[4] == "hold")))
             throw std::invalid_argument("usage: click ALIAS X Y [hold N]");
-        host_.click(host_.gauge(w[1]), parse_int(w[2]), parse_int(w[3]),
-                    w.size() == 6 ? static_cast<int>(parse_integer(w[5], 0, 100000)) : 0);
+        host_.click(host_.gauge(w[1]), parse_coordinate(w[2]), parse_coordinate(w[3]),
+                    w.size() == 6 ? parse_count(w[5], 0, kMaxHoldSteps) : 0);
     } else if (cmd == "drag") {
         expect_words(w, 6, 7, "drag ALIAS X0 Y0 X1 Y1 [STEPS]");
-        host_.drag(host_.gauge(w[1]), parse_int(w[2]), parse_int(w[3]), parse_int(w[4]),
-                   parse_int(w[5]),
-                   w.size() == 7 ? static_cast<int>(parse_integer(w[6], 1, 100000)) : 1);
+        host_.drag(host_.gauge(w[1]), parse_coordinate(w[2]), parse_coordinate(w[3]),
+                   parse_coordinate(w[4]), parse_coordinate(w[5]),
+                   w.size() == 7 ? parse_count(w[6], 1, kMaxDragSteps) : 1);
     } else if (cmd == "service") {
         expect_words(w, 3, 3, "service ALIAS ID");
-        host_.service(host_.gauge(w[1]),
-                      static_cast<std::int32_t>(parse_integer(w[2], INT32_MIN, INT32_MAX)));
+        host_.service(host_.gauge(w[1]), parse_int32(w[2]));
     } else if (cmd == "show") {
         expect_words(w, 2, 2, "show ALIAS");
         out << show_json(host_.gauge(w[1]), host_.selection()) << '\n';
@@ -201,7 +185,8 @@ void ScriptRunner::run_line(const std::string& line, std::ostream& out) {
         out << events_json(host_.take_events()) << '\n';
     } else if (cmd == "help") {
         expect_words(w, 4, 4, "help ALIAS X Y");
-        const auto info = host_.help_at(host_.gauge(w[1]), parse_int(w[2]), parse_int(w[3]));
+        const auto info =
+            host_.help_at(host_.gauge(w[1]), parse_coordinate(w[2]), parse_coordinate(w[3]));
         out << "{\"help_id\":"
             << (info && info->help_id ? json::quote(json::hex(info->help_id)) : "null")
             << ",\"tooltip\":"
@@ -232,7 +217,11 @@ const char* ScriptRunner::help() {
   events                          print key events, window calls, named-variable writes, clicks
                                   and host notes since the last 'events' as one JSON line
   help ALIAS X Y                  print the help id and tooltip text shown at (X, Y)
-VALUE is decimal, float, nan, inf, -inf or 0x hex. Each hold step and drag step is one host
+Whole numbers (TOKEN, ID, KEY, X, Y, N, STEPS) are decimal ("074" is 74), with '-' where they
+may be negative, or 0x hex without sign. X and Y lie in -32768..32767, N of 'hold' in 0..100000,
+STEPS in 1..100000, N of 'update' in 0..1000000; TOKEN and KEY in 1..0xFFFFFFFF; ID is a signed
+32-bit number. VALUE is such a whole number, a decimal fraction ("-2600.78", "1e3"), nan, inf,
+-inf, or 0x hex without sign up to 0xFFFFFFFFFFFFFFFF. Each hold step and drag step is one host
 update. Click points reach mouse callbacks relative to the area's top-left corner.
 )HELP";
 }

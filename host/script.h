@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host.h"
+#include "numbers.h"
 
 namespace host {
 
@@ -49,9 +50,5 @@ class ScriptRunner {
     Module* last_ = nullptr;
     std::vector<Extension> extensions_;
 };
-
-// Numbers as scripts write them: decimal, float, nan, inf, -inf or 0x hex. Throws
-// std::invalid_argument naming the text.
-double parse_value(const std::string& text);
 
 }  // namespace host

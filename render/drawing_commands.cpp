@@ -1,23 +1,32 @@
 #include "drawing_commands.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <ostream>
 #include <stdexcept>
 
 #include "json.h"
+#include "panel_config.h"
 
 namespace render {
 
 Picture render_row(GaugeRenderer& renderer, const std::vector<const host::Gauge*>& gauges,
                    std::int32_t selection, Light light) {
     std::vector<const Picture*> frames;
-    int width = 0, height = 0;
+    std::int64_t width = 0, height = 0;
     for (const host::Gauge* g : gauges) {
         frames.push_back(&renderer.render(*g, selection, light).picture);
         width += (frames.size() > 1 ? kGaugeGap : 0) + frames.back()->width();
-        height = std::max(height, frames.back()->height());
+        height = std::max<std::int64_t>(height, frames.back()->height());
+        // Bounded like a panel picture; checked as the row grows, so no count of gauges
+        // overflows the sum.
+        if (width > kMaxPanelSide || width * height > kMaxPanelPixels)
+            throw std::invalid_argument("render: the gauges side by side would be more than " +
+                                        std::to_string(kMaxPanelSide) + " pixels wide or " +
+                                        std::to_string(kMaxPanelPixels) + " pixels in all");
     }
-    Picture row(std::max(width, 1), std::max(height, 1));
+    Picture row(static_cast<int>(std::max<std::int64_t>(width, 1)),
+                static_cast<int>(std::max<std::int64_t>(height, 1)));
     cairo_t* cr = cairo_create(row.surface());
     int x = 0;
     for (const Picture* frame : frames) {
@@ -66,7 +75,8 @@ bool DrawingCommands::run(const std::vector<std::string>& words, std::ostream& o
 const char* DrawingCommands::help() {
     return R"HELP(Drawing commands:
   render OUT.png [ALIAS ...]      draw the named gauges (all placed gauges when none is named)
-                                  side by side at native size into a PNG; prints
+                                  side by side at native size into a PNG (at most 16384
+                                  pixels wide, 33554432 in all); prints
                                   {"render":FILE,"width":W,"height":H,"gauges":[ALIAS,...]}
   light day|night                 the panel light of later renders (default day; by night only
                                   elements drawn bright or luminous keep their colours)

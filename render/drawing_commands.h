@@ -21,7 +21,9 @@ namespace render {
 // Space between two gauges of one render.
 inline constexpr int kGaugeGap = 10;
 
-// The gauges side by side at their native size, kGaugeGap apart, transparent around them.
+// The gauges side by side at their native size, kGaugeGap apart, transparent around them. A row
+// is bounded like a panel picture (panel_config.h): more than kMaxPanelSide pixels wide or
+// kMaxPanelPixels in all throws std::invalid_argument.
 Picture render_row(GaugeRenderer& renderer, const std::vector<const host::Gauge*>& gauges,
                    std::int32_t selection, Light light);
 

@@ -209,22 +209,33 @@ Picture GaugeRenderer::draw(const std::string& module,
     return picture;
 }
 
+std::pair<int, int> GaugeRenderer::size(const host::Gauge& gauge) {
+    return picture_size(gauge.module().name(), gauge.elements());
+}
+
+std::pair<int, int> GaugeRenderer::picture_size(const std::string& module,
+                                                const std::vector<host::ElementState>& elements) {
+    if (elements.empty()) throw RenderError(module + ": a gauge without elements has no picture");
+    // The picture is the size of the root bitmap (a root string: of its box), at least one pixel
+    // and, like a bitmap, at most 16384 each way.
+    constexpr std::int64_t kMaxSide = 16384;
+    const ELEMENT_HEADER& root = *elements.front().element;
+    if (root.type != ELEMENT_TYPE_STRING) return resources_.size(module, root.image_id);
+    const auto& s = reinterpret_cast<const ELEMENT_STRING&>(root);
+    const std::int64_t width = std::int64_t{root.position.x} + s.size.x;
+    const std::int64_t height = std::int64_t{root.position.y} + s.size.y;
+    if (width > kMaxSide || height > kMaxSide)
+        throw RenderError(module + ": a root string box reaching to (" + std::to_string(width) +
+                          ", " + std::to_string(height) + ") makes a picture larger than " +
+                          std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide));
+    return {static_cast<int>(std::max<std::int64_t>(width, 1)),
+            static_cast<int>(std::max<std::int64_t>(height, 1))};
+}
+
 void GaugeRenderer::paint(Picture& picture, const std::string& module,
                           const std::vector<host::ElementState>& elements, std::int32_t selection,
                           Light light) {
-    if (elements.empty()) throw RenderError(module + ": a gauge without elements has no picture");
-    // The picture is the size of the root bitmap (a root string: of its box).
-    const ELEMENT_HEADER& root = *elements.front().element;
-    int width, height;
-    if (root.type == ELEMENT_TYPE_STRING) {
-        const auto& s = reinterpret_cast<const ELEMENT_STRING&>(root);
-        width = root.position.x + s.size.x;
-        height = root.position.y + s.size.y;
-    } else {
-        std::tie(width, height) = resources_.size(module, root.image_id);
-    }
-    width = std::max(width, 1);
-    height = std::max(height, 1);
+    const auto [width, height] = picture_size(module, elements);
     // A picture of the right size is cleared and drawn again: no new surface for every frame.
     const bool reuse = picture.width() == width && picture.height() == height;
     if (!reuse) picture = Picture(width, height);

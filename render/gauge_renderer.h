@@ -21,6 +21,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "host.h"
@@ -52,6 +53,11 @@ class GaugeRenderer {
     const Frame& render(const host::Gauge& gauge, std::int32_t selection, Light light);
     void forget(const host::Gauge& gauge);
 
+    // The width and height of the gauge's picture, without drawing it: its root bitmap's (a root
+    // string: its box, from (0, 0)). Throws as render() does for a missing or malformed root
+    // bitmap.
+    std::pair<int, int> size(const host::Gauge& gauge);
+
     // Draws an element list of a module (tree pre-order, as host::Gauge::elements()), uncached.
     Picture draw(const std::string& module, const std::vector<host::ElementState>& elements,
                  std::int32_t selection, Light light);
@@ -61,6 +67,8 @@ class GaugeRenderer {
         std::string key;
         Frame frame;
     };
+    std::pair<int, int> picture_size(const std::string& module,
+                                     const std::vector<host::ElementState>& elements);
     void paint(Picture& picture, const std::string& module,
                const std::vector<host::ElementState>& elements, std::int32_t selection,
                Light light);

@@ -38,6 +38,25 @@ Panel::Panel(host::Host& host, PanelConfig config,
     const auto where = [this](int line) {
         return config_.file.string() + ":" + std::to_string(line) + ": ";
     };
+    // The background bitmaps' sizes from their headers, all checked before any is read.
+    std::int64_t background_pixels = 0;
+    for (const WindowSection& window : config_.windows) {
+        if (window.background_bitmap.empty()) continue;
+        try {
+            const BitmapInfo info = read_bitmap_info(window.background_bitmap);
+            background_pixels += std::int64_t{info.width} * info.height;
+            if (background_pixels > kMaxBackgroundPixels)
+                throw PanelError(
+                    where(window.background_line) + "background bitmap " +
+                    window.background_bitmap.string() + " (" + std::to_string(info.width) + " x " +
+                    std::to_string(info.height) + ") takes the background bitmaps to " +
+                    std::to_string(background_pixels) + " pixels; together they are at most " +
+                    std::to_string(kMaxBackgroundPixels));
+        } catch (const BitmapError& e) {
+            throw PanelError(where(window.background_line) + e.what());
+        }
+    }
+
     std::map<std::string, host::Module*> modules;
     for (const WindowSection& window : config_.windows) {
         Picture day, night;
@@ -92,27 +111,65 @@ std::vector<std::uint32_t> Panel::open_windows() const {
     return out;
 }
 
+void Panel::check_sizes(GaugeRenderer& renderer) {
+    std::int64_t total = 0;
+    for (std::size_t w = 0; w < config_.windows.size(); ++w) {
+        for (std::size_t i = 0; i < gauges_[w].size(); ++i) {
+            const GaugeLine& g = config_.windows[w].gauges[i];
+            const host::Gauge& gauge = *gauges_[w][i];
+            const std::string where = config_.file.string() + ":" + std::to_string(g.line) +
+                                      ": gauge \"" + g.alias + "\"";
+            std::int64_t own_width, own_height;
+            try {
+                const auto [w0, h0] = renderer.size(gauge);
+                own_width = w0;
+                own_height = h0;
+            } catch (const RenderError& e) {
+                throw PanelError(where + ": " + e.what());
+            }
+            // The width the line gives, else the header's default size, else its own; the
+            // height in the gauge's proportions. In 64 bits and doubles until checked.
+            const std::uint32_t default_width = gauge.header().size_x_mm;
+            const std::int64_t width =
+                g.width ? *g.width : (default_width > 0 ? std::int64_t{default_width} : own_width);
+            const double scale = static_cast<double>(width) / own_width;
+            const std::int64_t height =
+                width == own_width ? own_height
+                                   : std::max<std::int64_t>(1, std::llround(own_height * scale));
+            if (width > kMaxGaugeSide || height > kMaxGaugeSide)
+                throw PanelError(
+                    where + " would be " + std::to_string(width) + " x " + std::to_string(height) +
+                    " pixels on the panel; a gauge is at most " + std::to_string(kMaxGaugeSide) +
+                    " x " + std::to_string(kMaxGaugeSide));
+            Placed& p = placed_[w][i];
+            p.width = static_cast<int>(width);
+            p.height = static_cast<int>(height);
+            p.scaled = width != own_width;
+            total += own_width * own_height + (p.scaled ? width * height : 0);
+            if (total > kMaxGaugePixels)
+                throw PanelError(where + " takes the gauges' pictures to " + std::to_string(total) +
+                                 " pixels; together they are at most " +
+                                 std::to_string(kMaxGaugePixels) +
+                                 " (each at its own size and, when scaled, at its panel size)");
+        }
+    }
+    sizes_checked_ = true;
+}
+
 const Picture& Panel::placed(GaugeRenderer& renderer, std::size_t window, std::size_t line,
                              Light light, std::uint64_t& version) {
-    const host::Gauge& gauge = *gauges_[window][line];
-    const GaugeRenderer::Frame& frame = renderer.render(gauge, host_.selection(), light);
+    const GaugeRenderer::Frame& frame =
+        renderer.render(*gauges_[window][line], host_.selection(), light);
     version = frame.version;
-    const GaugeLine& g = config_.windows[window].gauges[line];
-    const int native = frame.picture.width();
-    const int width =
-        g.width
-            ? *g.width
-            : (gauge.header().size_x_mm > 0 ? static_cast<int>(gauge.header().size_x_mm) : native);
-    if (width == native) return frame.picture;
     Placed& p = placed_[window][line];
+    if (!p.scaled) return frame.picture;
     if (p.version == frame.version) return p.picture;
-    const double scale = static_cast<double>(width) / native;
-    const int height = std::max(1, static_cast<int>(std::lround(frame.picture.height() * scale)));
-    if (p.picture.width() != width || p.picture.height() != height)
-        p.picture = Picture(width, height);
+    if (p.picture.width() != p.width || p.picture.height() != p.height)
+        p.picture = Picture(p.width, p.height);
     cairo_t* cr = cairo_create(p.picture.surface());
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);  // replaces the last frame
-    cairo_scale(cr, scale, static_cast<double>(height) / frame.picture.height());
+    cairo_scale(cr, static_cast<double>(p.width) / frame.picture.width(),
+                static_cast<double>(p.height) / frame.picture.height());
     cairo_set_source_surface(cr, frame.picture.surface(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint(cr);
@@ -123,6 +180,7 @@ const Picture& Panel::placed(GaugeRenderer& renderer, std::size_t window, std::s
 }
 
 const Picture& Panel::render(GaugeRenderer& renderer, Light light) {
+    if (!sizes_checked_) check_sizes(renderer);
     // The picture depends on the light, which windows are open, and each shown gauge's frame.
     std::string key;
     key.push_back(light == Light::Night ? 'n' : 'd');

@@ -31,6 +31,12 @@ class Panel {
     }
     std::vector<std::uint32_t> open_windows() const;
 
+    // Works out every gauge's size on the panel (reading each gauge's root bitmap, whether its
+    // window is open or not) and checks it, and all gauges' pictures together, against the
+    // bounds of panel_config.h; throws PanelError naming the gauge line that goes beyond. The
+    // first render() does it; calling it earlier stops a bad panel before a script runs.
+    void check_sizes(GaugeRenderer& renderer);
+
     // The open windows in file order, each with its background and its gauges as they show after
     // the host's last update. Drawn again only where something changed. Valid until the next
     // call.
@@ -40,6 +46,8 @@ class Panel {
 
   private:
     struct Placed {
+        int width = 0, height = 0;  // on the panel, set by check_sizes()
+        bool scaled = false;        // drawn at another size than its own
         std::uint64_t version = 0;  // of the gauge frame it was scaled from
         Picture picture;            // the frame at its panel size
     };
@@ -51,6 +59,7 @@ class Panel {
     PanelConfig config_;
     std::vector<std::vector<host::Gauge*>> gauges_;  // by window, by gauge line
     std::vector<std::vector<Placed>> placed_;
+    bool sizes_checked_ = false;
     std::vector<Picture> backgrounds_;  // bitmaps by window, at window size (day, night)
     Picture picture_;
     std::string picture_key_;

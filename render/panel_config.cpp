@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <tuple>
+
+#include "numbers.h"
 
 namespace render {
 
@@ -32,17 +32,15 @@ std::vector<std::string> split_commas(const std::string& text) {
 }
 
 long long parse_number(const std::string& text, long long lo, long long hi, const char* what) {
-    errno = 0;
-    char* end = nullptr;
-    const long long v = std::strtoll(text.c_str(), &end, 0);
-    if (text.empty() || *end != '\0' || errno == ERANGE || v < lo || v > hi)
-        throw std::invalid_argument(std::string(what) + ": expected a whole number from " +
-                                    std::to_string(lo) + " to " + std::to_string(hi) + ", got \"" +
-                                    text + "\"");
-    return v;
+    try {
+        return host::parse_whole(text, lo, hi);
+    } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument(std::string(what) + ": " + e.what());
+    }
 }
 
-constexpr long long kMaxPixels = 16384;
+// The most a window's size and position, and a gauge's x and y, may be each way.
+constexpr long long kMaxPixels = kMaxPanelSide;
 
 std::pair<int, int> parse_pair(const std::string& value, long long lo, const char* what) {
     const auto fields = split_commas(value);
@@ -111,7 +109,7 @@ GaugeLine parse_gauge_line(const std::string& value, int line) {
     g.x = static_cast<int>(parse_number(fields[1], -kMaxPixels, kMaxPixels, "gauge x"));
     g.y = static_cast<int>(parse_number(fields[2], -kMaxPixels, kMaxPixels, "gauge y"));
     if (fields.size() == 4)
-        g.width = static_cast<int>(parse_number(fields[3], 1, kMaxPixels, "gauge width"));
+        g.width = static_cast<int>(parse_number(fields[3], 1, kMaxGaugeSide, "gauge width"));
     return g;
 }
 
@@ -138,12 +136,28 @@ PanelConfig read_panel_config(const std::filesystem::path& file) {
     const auto where = [&file](int line) {
         return file.string() + ":" + std::to_string(line) + ": ";
     };
+    // The panel picture so far: every window finished, from (0, 0).
+    std::int64_t panel_width = 0, panel_height = 0;
+    int gauge_lines = 0;
     const auto finish = [&](const WindowSection* w) {
         if (w == nullptr) return;
-        if (!keys.count("ident"))
-            throw PanelError(where(w->line) + "window \"" + w->name + "\" has no ident");
-        if (!keys.count("size"))
-            throw PanelError(where(w->line) + "window \"" + w->name + "\" has no size");
+        const std::string window = "window \"" + w->name + "\"";
+        if (!keys.count("ident")) throw PanelError(where(w->line) + window + " has no ident");
+        if (!keys.count("size")) throw PanelError(where(w->line) + window + " has no size");
+        const std::int64_t right = std::int64_t{w->x} + w->width;
+        const std::int64_t bottom = std::int64_t{w->y} + w->height;
+        if (right > kMaxPanelSide || bottom > kMaxPanelSide)
+            throw PanelError(where(w->line) + window + " reaches to (" + std::to_string(right) +
+                             ", " + std::to_string(bottom) + "); the panel picture is at most " +
+                             std::to_string(kMaxPanelSide) + " x " + std::to_string(kMaxPanelSide) +
+                             " pixels");
+        panel_width = std::max(panel_width, right);
+        panel_height = std::max(panel_height, bottom);
+        if (panel_width * panel_height > kMaxPanelPixels)
+            throw PanelError(where(w->line) + window + " makes the panel picture " +
+                             std::to_string(panel_width) + " x " + std::to_string(panel_height) +
+                             " pixels; it is at most " + std::to_string(kMaxPanelPixels) +
+                             " pixels (as many as 8192 x 4096)");
     };
 
     std::string text;
@@ -159,6 +173,9 @@ PanelConfig read_panel_config(const std::filesystem::path& file) {
                 if (text.back() != ']' || text.size() < 3)
                     throw std::invalid_argument("expected a section header \"[NAME]\"");
                 finish(config.windows.empty() ? nullptr : &config.windows.back());
+                if (config.windows.size() == static_cast<std::size_t>(kMaxWindows))
+                    throw std::invalid_argument("more than " + std::to_string(kMaxWindows) +
+                                                " windows");
                 keys.clear();
                 WindowSection window;
                 window.name = trim(text.substr(1, text.size() - 2));
@@ -194,6 +211,9 @@ PanelConfig read_panel_config(const std::filesystem::path& file) {
             } else if (key == "open") {
                 window.open = parse_yes_no(value);
             } else if (key.rfind("gauge", 0) == 0) {
+                if (++gauge_lines > kMaxGaugeLines)
+                    throw std::invalid_argument("more than " + std::to_string(kMaxGaugeLines) +
+                                                " gauge lines");
                 window.gauges.push_back(parse_gauge_line(value, number));
             } else {
                 throw std::invalid_argument("unknown key \"" + key + "\"");

@@ -17,6 +17,28 @@
 // defaults to the gauge name) and optionally a width in panel pixels (default: the header's
 // default size, size_x_mm, taken as pixels); the height keeps the gauge's proportions. Keys
 // beginning with "gauge" are gauge lines, in file order. ';' and '#' start comments.
+//
+// Numbers are whole numbers as host/numbers.h reads them: decimal (a '-' only for a gauge's x and
+// y), or 0x hex without sign.
+//
+// Bounds, so that no panel file can make the renderer set aside more than a few hundred
+// megabytes; each is checked before anything of that size is made, and a file beyond one is
+// refused naming the file and line:
+//   - a window's size: 1 to 16384 each way; its position: 0 to 16384 each way; a gauge's x and
+//     y: -16384 to 16384;
+//   - the panel picture (every window from (0, 0)): at most kMaxPanelSide (16384) pixels each
+//     way and kMaxPanelPixels (33,554,432, as many as 8192 x 4096) in all; the window that
+//     takes it beyond either is named;
+//   - a gauge at its panel size: at most kMaxGaugeSide (4096) pixels each way. A width given on
+//     the gauge line is checked when the file is read; the size that depends on the module (the
+//     header's default size, the gauge's own proportions) when the panel is first drawn, naming
+//     the gauge line;
+//   - all gauges together: at most kMaxGaugePixels (33,554,432), counting each gauge's picture
+//     at its own size and, when it is scaled, at its panel size too (checked with the gauge
+//     sizes, naming the gauge line that goes beyond);
+//   - background bitmaps together: at most kMaxBackgroundPixels (33,554,432) at their own size,
+//     checked from each file's header before its pixels are read;
+//   - at most kMaxWindows (256) windows and kMaxGaugeLines (1024) gauge lines.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +51,14 @@
 #include "picture.h"
 
 namespace render {
+
+inline constexpr int kMaxPanelSide = 16384;
+inline constexpr std::int64_t kMaxPanelPixels = 8192 * 4096;
+inline constexpr int kMaxGaugeSide = 4096;
+inline constexpr std::int64_t kMaxGaugePixels = 8192 * 4096;
+inline constexpr std::int64_t kMaxBackgroundPixels = 8192 * 4096;
+inline constexpr int kMaxWindows = 256;
+inline constexpr int kMaxGaugeLines = 1024;
 
 // A panel configuration that cannot be used; the message names the file and line.
 class PanelError : public std::runtime_error {

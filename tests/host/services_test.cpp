@@ -1,9 +1,7 @@
 // The host's services as a module sees them, through the services table: named variables, the
 // calculator and panel windows.
-#include <cmath>
 
 #include "gauge_test.h"
-#include "script.h"
 
 namespace {
 
@@ -105,19 +103,6 @@ TEST(Services, OutsideAnyHostCallAnswerZeroAndTouchNoHost) {
     p.trigger_key_event(0x10000, 1);
     EXPECT_EQ(p.check_named_variable("var"), -1);
     EXPECT_TRUE(h.take_events().key_events.empty());
-}
-
-TEST(ScriptValues, ParseEveryFormScriptsUse) {
-    EXPECT_EQ(host::parse_value("12"), 12);
-    EXPECT_EQ(host::parse_value("-2600.78"), -2600.78);
-    EXPECT_EQ(host::parse_value("0x2345"), 0x2345);
-    EXPECT_EQ(host::parse_value("0xFFFFFFFF"), 4294967295.0);
-    EXPECT_EQ(host::parse_value("-0x10"), -16);
-    EXPECT_EQ(host::parse_value("inf"), INFINITY);
-    EXPECT_EQ(host::parse_value("-inf"), -INFINITY);
-    EXPECT_TRUE(std::isnan(host::parse_value("nan")));
-    for (const char* bad : {"", "abc", "0x", "0xZZ", "1.5.2", "12 "})
-        EXPECT_THROW(host::parse_value(bad), std::invalid_argument) << bad;
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include <sstream>
 #include <string>
 
+#include "bitmap_file.h"
 #include "drawing_commands.h"
 #include "gauge_renderer.h"
 #include "gauge_test.h"
+#include "number_cases.h"
 #include "render_support.h"
 #include "resource_store.h"
 #include "script.h"
@@ -129,6 +131,25 @@ const BadConfig kBadConfigs[] = {
     {"gauge_bad_width", "[Main]\ngauge00 = HostFixture!First, 1, 2, 0\n", "2: gauge width"},
     {"gauge_no_alias", "[Main]\ngauge00 = HostFixture!First as , 1, 2\n", "2: gauge: the alias"},
     {"gauge_two_names", "[Main]\ngauge00 = HostFixture!First Third, 1, 2\n", "2: gauge: expected"},
+    // Bounds of the panel picture and of a gauge on it.
+    {"size_beyond", "[Main]\nident = 0\nsize = 16385, 1\n",
+     "3: size: expected a whole number from 1 to 16384"},
+    {"position_beyond", "[Main]\nident = 0\nsize = 1, 1\nposition = 0, 16385\n",
+     "4: position: expected a whole number from 0 to 16384"},
+    {"window_beyond_the_panel_side",
+     "[Main]\nident = 0\nsize = 16384, 16384\nposition = 16383, 16383\n",
+     "1: window \"Main\" reaches to (32767, 32767); the panel picture is at most 16384 x 16384"},
+    {"window_one_pixel_beyond", "[Main]\nident = 0\nsize = 16384, 1\nposition = 1, 0\n",
+     "1: window \"Main\" reaches to (16385, 1)"},
+    {"panel_beyond_its_pixels",
+     "[Wide]\nident = 0\nsize = 16384, 1\n[Tall]\nident = 1\nsize = 1, 2049\n",
+     "4: window \"Tall\" makes the panel picture 16384 x 2049 pixels; it is at most 33554432"},
+    {"gauge_x_beyond", "[Main]\ngauge00 = HostFixture!First, -16385, 0\n",
+     "2: gauge x: expected a whole number from -16384 to 16384"},
+    {"gauge_wider_than_a_gauge", "[Main]\ngauge00 = HostFixture!First, 0, 0, 4097\n",
+     "2: gauge width: expected a whole number from 1 to 4096"},
+    {"hex_with_sign", "[Main]\nident = 0x-1\n", "2: ident: expected a whole number"},
+    {"colour_with_sign", "[Main]\nbackground = #-12345\n", "2: background: expected a whole"},
 };
 
 class BadPanelConfig : public PanelTest, public testing::WithParamInterface<BadConfig> {};
@@ -145,6 +166,142 @@ TEST_P(BadPanelConfig, NamesFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(All, BadPanelConfig, testing::ValuesIn(kBadConfigs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The whole numbers of tests/host/numbers_test.cpp, read as a gauge's x (which may be negative)
+// and as a window's ident (which may not).
+class PanelNumbers : public PanelTest,
+                     public testing::WithParamInterface<number_cases::WholeNumber> {
+  protected:
+    void expect(const std::string& line, const std::optional<long long>& value,
+                long long (*read_back)(const render::PanelConfig&)) {
+        const std::string text = "[Main]\nident = 7\nsize = 1, 1\n" + line + "\n";
+        try {
+            const render::PanelConfig config = read(text);
+            ASSERT_TRUE(value) << line << ": read as " << read_back(config);
+            EXPECT_EQ(read_back(config), *value) << line;
+        } catch (const render::PanelError& e) {
+            EXPECT_FALSE(value) << line << ": " << e.what();
+            const std::string got = "got \"" + std::string(GetParam().text) + "\"";
+            EXPECT_NE(std::string(e.what()).find("panel.ini:4: "), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(got), std::string::npos) << e.what();
+        }
+    }
+};
+
+TEST_P(PanelNumbers, ReadAsScriptsReadThem) {
+    const std::string text = GetParam().text;
+    expect("gauge00 = HostFixture!First, " + text + ", 0", GetParam().where_signed,
+           [](const render::PanelConfig& c) -> long long { return c.windows[0].gauges[0].x; });
+    // The ident replaces the 7 above: the window is read from a section without it.
+    const std::string config = "[Main]\nsize = 1, 1\nposition = 0, 0\nident = " + text + "\n";
+    try {
+        const render::PanelConfig c = read(config);
+        ASSERT_TRUE(GetParam().where_unsigned) << text << ": read as " << c.windows[0].ident;
+        EXPECT_EQ(c.windows[0].ident, *GetParam().where_unsigned);
+    } catch (const render::PanelError& e) {
+        EXPECT_FALSE(GetParam().where_unsigned) << text << ": " << e.what();
+        EXPECT_NE(std::string(e.what()).find("panel.ini:4: ident: expected a whole number"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, PanelNumbers, testing::ValuesIn(number_cases::kWholeNumbers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PanelTest, CountsOfWindowsAndGaugeLinesAreBounded) {
+    const auto error_of = [this](const std::string& text) -> std::string {
+        try {
+            read(text);
+        } catch (const render::PanelError& e) {
+            return e.what();
+        }
+        return "";
+    };
+    std::string windows;
+    for (int i = 0; i <= render::kMaxWindows; ++i)
+        windows += "[W" + std::to_string(i) + "]\nident = " + std::to_string(i) + "\nsize = 1, 1\n";
+    EXPECT_NE(error_of(windows).find("panel.ini:769: more than 256 windows"), std::string::npos)
+        << error_of(windows);
+    std::string gauges = "[Main]\nident = 0\nsize = 1, 1\n";
+    for (int i = 0; i <= render::kMaxGaugeLines; ++i)
+        gauges += "gauge" + std::to_string(i) + " = HostFixture!First as g" + std::to_string(i) +
+                  ", 0, 0\n";
+    EXPECT_NE(error_of(gauges).find("panel.ini:1028: more than 1024 gauge lines"),
+              std::string::npos)
+        << error_of(gauges);
+}
+
+// Sizes that depend on the module are checked before the panel is first drawn, naming the gauge
+// line: its height in the gauge's proportions, and all gauges' pictures together.
+TEST_F(PanelTest, GaugeSizesOnThePanelAreBounded) {
+    const auto error_of = [this](const std::string& gauges) -> std::string {
+        host::Host host;
+        try {
+            render::Panel panel(host, read("[Main]\nident = 0\nsize = 100, 100\n" + gauges),
+                                {fixture_dir()});
+            panel.render(renderer_, Light::Day);
+        } catch (const render::PanelError& e) {
+            return e.what();
+        }
+        return "";
+    };
+    // Two gauges scaled to 4096 x 4096: 2 x (100 x 100 + 4096 x 4096) pixels.
+    const std::string two_large =
+        "gauge00 = HostFixture!First as a, 0, 0, 4096\ngauge01 = HostFixture!First as b, 0, 0, "
+        "4096\n";
+    EXPECT_NE(error_of(two_large).find("panel.ini:5: gauge \"b\" takes the gauges' pictures to "
+                                       "33574432 pixels; together they are at most 33554432"),
+              std::string::npos)
+        << error_of(two_large);
+    {
+        host::Host host;
+        render::Panel one_large(host,
+                                read("[Main]\nident = 0\nsize = 100, 100\n" +
+                                     two_large.substr(0, two_large.find('\n') + 1)),
+                                {fixture_dir()});
+        EXPECT_NO_THROW(one_large.check_sizes(renderer_));
+    }
+    // "First" one pixel wide and 100 high, at its default width of 50: 5000 high.
+    res_.fill("HostFixture", 10, 1, 100, kGrey);
+    render::ResourceStore store(res_.dir());
+    render::GaugeRenderer renderer(store);
+    host::Host host;
+    render::Panel panel(
+        host, read("[Main]\nident = 0\nsize = 100, 100\ngauge00 = HostFixture!First, 0, 0\n"),
+        {fixture_dir()});
+    try {
+        panel.check_sizes(renderer);
+        FAIL() << "no error";
+    } catch (const render::PanelError& e) {
+        EXPECT_NE(std::string(e.what()).find("panel.ini:4: gauge \"First\" would be 50 x 5000 "
+                                             "pixels on the panel; a gauge is at most 4096 x 4096"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+// Background bitmaps are weighed from their headers, all before any is read.
+TEST_F(PanelTest, BackgroundBitmapsTogetherAreBounded) {
+    // 4096 x 1024 in each of nine windows: 37748736 pixels.
+    render::RgbImage image{4096, 1024, std::vector<std::uint8_t>(4096 * 1024 * 3, 0x40)};
+    render::write_bitmap(res_.dir() / "large.bmp", image, 8);
+    std::string text;
+    for (int i = 0; i < 9; ++i)
+        text += "[W" + std::to_string(i) + "]\nident = " + std::to_string(i) +
+                "\nsize = 10, 10\nbackground = large.bmp\n";
+    try {
+        render::Panel panel(host_, read(text), {fixture_dir()});
+        FAIL() << "no error";
+    } catch (const render::PanelError& e) {
+        EXPECT_NE(std::string(e.what()).find("panel.ini:36: background bitmap "), std::string::npos)
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find("(4096 x 1024) takes the background bitmaps to "
+                                             "37748736 pixels; together they are at most 33554432"),
+                  std::string::npos)
+            << e.what();
+    }
+}
 
 TEST_F(PanelTest, UnknownGaugeNamesFileAndLine) {
     render::PanelConfig config = read(
@@ -347,6 +504,23 @@ TEST_F(DrawingScript, LightChangesLaterRenders) {
     EXPECT_EQ(commands_.light(), Light::Night);
     const render::Rgb dim = render::lit({0, 255, 0}, Light::Night);
     EXPECT_EQ(colour_at(render::Picture::read_png(file), 1, 1), render_test::Colour{dim.g} << 8);
+}
+
+TEST_F(DrawingScript, RenderIsBoundedLikeAPanelPicture) {
+    run("load HostFixture.gau");
+    run("place Third");  // 30 pixels wide: 410 of them side by side make 16390
+    std::string line = "render " + (res_.dir() / "wide.png").string();
+    for (int i = 0; i < 410; ++i) line += " Third";
+    try {
+        run(line);
+        FAIL() << "no error";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find(
+                      "render: the gauges side by side would be more than 16384 pixels wide"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(res_.dir() / "wide.png"));
 }
 
 struct BadCommand {

@@ -174,10 +174,11 @@ int render_panel(const std::vector<std::string>& args) {
 
     host::Host host;
     render::Panel panel(host, std::move(config), module_dirs);
-    host.update(1);
-
     render::ResourceStore store(resources);
     render::GaugeRenderer renderer(store);
+    panel.check_sizes(renderer);  // a panel too large stops before the script runs
+    host.update(1);
+
     render::DrawingCommands drawing(host, renderer, light);
     if (!script_file.empty()) {
         host::ScriptRunner runner(host, extra_dirs);
