@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 #include <elf.h>
+#include <gnu/libc-version.h>
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -326,7 +327,8 @@ TEST(ElfSymbols, NamesWhatIsWrongWithADamagedFile) {
 // with (and its 32-bit build, where it is installed).
 TEST(ElfSymbols, ReadsRealLibraries) {
     Dl_info libc{};
-    ASSERT_NE(::dladdr(reinterpret_cast<void*>(&std::fputs), &libc), 0);
+    // A function the sanitizers do not intercept, so its address lies in the C library itself.
+    ASSERT_NE(::dladdr(reinterpret_cast<void*>(&gnu_get_libc_version), &libc), 0);
     struct Case {
         std::string path;
         Target target;
