@@ -61,6 +61,9 @@ Host::~Host() {
 }
 
 Module& Host::load(const std::filesystem::path& path) {
+    if (modules_.size() >= kMaxModules)
+        throw ModuleError(path.string() + ": cannot load more than " + std::to_string(kMaxModules) +
+                          " modules in one host");
     CallScope scope(*this);
     modules_.push_back(std::make_unique<Module>(path, services()));
     return *modules_.back();

@@ -6,6 +6,7 @@
 // (services.cpp) and calls modules only through their records.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -33,7 +34,13 @@ class Host {
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // A fresh copy of the module file, init run. Throws ModuleError.
+    // The most modules one host holds loaded at once. A whole aircraft is a handful and a panel
+    // reloaded while it is worked on a few dozen; each load maps the module anew, and the
+    // process's memory mappings run out at around ten thousand.
+    static constexpr std::size_t kMaxModules = 256;
+
+    // A fresh copy of the module file, init run. Throws ModuleError, also when kMaxModules are
+    // loaded already.
     Module& load(const std::filesystem::path& path);
 
     // Finds the gauge by name in the module's Linkage and runs its set-up: query, gauge callback

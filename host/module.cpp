@@ -1,23 +1,35 @@
 #include "module.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <system_error>
+#include <string_view>
 
+#include "elf_symbols.h"
 #include "tree_walk.h"
 
 namespace host {
 
 namespace {
 
-std::filesystem::path private_copy_of(const std::filesystem::path& path) {
-    static std::atomic<unsigned> counter{0};
-    const auto dir = std::filesystem::temp_directory_path();
-    const auto name = "gauge-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-                      "-" + path.filename().string();
-    return dir / name;
+constexpr std::string_view kExports[] = {"ImportTable", "Linkage"};
+
+// Refuses bytes that are not a shared object for this host or that do not export ImportTable
+// and Linkage as data objects.
+void check_exports(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
+    std::vector<elf::Definition> found;
+    try {
+        found = elf::find_dynamic_symbols(bytes, elf::Target::host(), kExports);
+    } catch (const elf::ElfError& e) {
+        throw ModuleError(path.string() + ": not a loadable module: " + e.what());
+    }
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const std::string name(kExports[i]);
+        if (found[i] == elf::Definition::absent)
+            throw MissingExport(path.string() + ": not a gauge module: it does not export " + name);
+        if (found[i] == elf::Definition::other)
+            throw MissingExport(path.string() + ": not a gauge module: it exports " + name +
+                                " but not as a data object");
+    }
 }
 
 }  // namespace
@@ -25,14 +37,22 @@ std::filesystem::path private_copy_of(const std::filesystem::path& path) {
 Module::Module(const std::filesystem::path& path, PANELS* services)
     : path_(path), name_(path.stem().string()) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status))
         throw ModuleError(path.string() + ": no such module file");
-    copy_ = private_copy_of(path);
-    std::filesystem::copy_file(path, copy_, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) throw ModuleError(path.string() + ": cannot copy module: " + ec.message());
-
-    handle_ = ::dlopen(copy_.c_str(), RTLD_NOW | RTLD_LOCAL);
-    std::filesystem::remove(copy_, ec);  // the mapping stays valid after the file is gone
+    if (!std::filesystem::is_regular_file(status))
+        throw ModuleError(path.string() + ": not a regular file");
+    try {
+        lease_.emplace();
+        PrivateCopy copy(path);
+        check_exports(path, copy.bytes());
+        handle_ = ::dlopen(copy.path().c_str(), RTLD_NOW | RTLD_LOCAL);
+        copy.remove();  // the mapping stays valid after the file is gone
+    } catch (const ModuleError&) {
+        throw;
+    } catch (const std::runtime_error& e) {
+        throw ModuleError(path.string() + ": " + e.what());
+    }
     if (handle_ == nullptr) {
         const char* why = ::dlerror();
         throw ModuleError(path.string() + ": not a loadable module: " + (why ? why : "unknown"));

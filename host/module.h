@@ -3,12 +3,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "gauge_model.h"
 #include "host_services.h"
+#include "module_copy.h"
 
 namespace host {
 
@@ -25,11 +27,17 @@ class MissingExport : public ModuleError {
 };
 
 // One loaded copy of a module file. Every load is a fresh copy with its statics at their initial
-// values, even when the same file is already loaded: the file is copied to a private path before
-// it is opened, and it is opened RTLD_LOCAL so nothing it defines is visible to other modules.
+// values, even when the same file is already loaded: the file is copied into the process's
+// private directory (module_copy.h) before it is opened, and it is opened RTLD_LOCAL so nothing
+// it defines is visible to other modules.
+//
+// Before the loader runs any of its code, the copy is checked: an ELF shared object for this
+// host's machine whose dynamic symbol table exports ImportTable and Linkage as data objects, at
+// most kMaxModuleFileBytes long. The checked bytes are the bytes loaded.
 class Module {
   public:
-    // Loads `path`, writes `services` into its ImportTable and runs module init.
+    // Loads `path`, writes `services` into its ImportTable and runs module init. Throws
+    // ModuleError naming the file and the reason.
     Module(const std::filesystem::path& path, PANELS* services);
     ~Module();  // runs module deinit and unloads
     Module(const Module&) = delete;
@@ -46,6 +54,7 @@ class Module {
     GAUGEHDR* find_gauge(const std::string& name) const;  // null when not listed
 
   private:
+    std::optional<CopyDirectoryLease> lease_;  // the private directory, kept while loaded
     std::filesystem::path path_;
     std::filesystem::path copy_;
     std::string name_;

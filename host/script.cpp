@@ -200,7 +200,8 @@ void ScriptRunner::run_line(const std::string& line, std::ostream& out) {
 
 const char* ScriptRunner::help() {
     return R"HELP(Panel script commands (one per line; '#' starts a comment; "quotes" keep spaces):
-  load MODULE.gau                 load a fresh copy of a module (statics at their initial values)
+  load MODULE.gau                 load a fresh copy of a module (statics at their initial values);
+                                  at most 256 modules are loaded at once
   place GAUGE [as ALIAS]          place a gauge of the module loaded last (alias defaults to GAUGE)
   set TOKEN VALUE                 set a host variable by token number
   named NAME VALUE                create or set a named variable
