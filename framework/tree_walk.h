@@ -6,7 +6,8 @@
 // most kMaxElementDepth levels down and kMaxElements elements in all (a tree whose lists share
 // elements could otherwise hold billions within the depth). A walk that meets a limit or a
 // malformed list stops and reports false, so a broken module cannot make its reader loop or
-// overrun. A module's gauge list is read at most kMaxGauges headers.
+// overrun. A module's gauge list is read at most kMaxGauges headers, an element's failure list
+// and a readout's highlight list at most kMaxListRecords records, their end record included.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,23 @@ inline constexpr int kMaxMouseDepth = 32;
 inline constexpr int kMaxElementDepth = 64;
 inline constexpr int kMaxElements = 4096;
 inline constexpr int kMaxGauges = 256;
+inline constexpr int kMaxListRecords = 64;
+
+// Whether a failure list (null for none) ends with its end record within kMaxListRecords.
+inline bool failure_list_ended(const FAILURE_RECORD* list) {
+    if (list == nullptr) return true;
+    for (int i = 0; i < kMaxListRecords; ++i)
+        if (list[i].key == FAIL_NONE && list[i].action == FAIL_ACTION_NONE) return true;
+    return false;
+}
+
+// Whether a highlight list (null for none) ends with its end record within kMaxListRecords.
+inline bool highlight_list_ended(const HIGHLIGHT_RECORD* list) {
+    if (list == nullptr) return true;
+    for (int i = 0; i < kMaxListRecords; ++i)
+        if (list[i].id == 0 && list[i].first == 0 && list[i].last == 0) return true;
+    return false;
+}
 
 namespace tree_walk_detail {
 

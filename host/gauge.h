@@ -29,6 +29,7 @@ struct Refusal {
         NoRoot,       // no root element
         ElementTree,  // deeper than kMaxElementDepth or larger than kMaxElements (tree_walk.h)
         ElementKind,  // an element whose kind is none of the seven
+        RecordList,   // a failure or highlight list not ended within kMaxListRecords
         MouseList,    // a mouse list walk_mouse_tree reports malformed
     };
     Kind kind;

@@ -31,8 +31,14 @@ std::vector<Refusal> placement_refusals(const GAUGEHDR& header) {
         out.push_back({Refusal::Kind::NoRoot, "has no root element"});
     } else {
         const ELEMENT_HEADER* unknown = nullptr;
+        bool lists_ended = true;
         const bool walked = walk_element_tree(header.elements_list, [&](ELEMENT_HEADER* e, int) {
             if (unknown == nullptr && e->type > ELEMENT_TYPE_SPRITE) unknown = e;
+            lists_ended = lists_ended && failure_list_ended(e->failure);
+            if (e->type == ELEMENT_TYPE_STRING)
+                lists_ended =
+                    lists_ended &&
+                    highlight_list_ended(reinterpret_cast<ELEMENT_STRING*>(e)->highlight_list);
         });
         if (!walked)
             out.push_back({Refusal::Kind::ElementTree,
@@ -42,6 +48,10 @@ std::vector<Refusal> placement_refusals(const GAUGEHDR& header) {
         else if (unknown != nullptr)
             out.push_back({Refusal::Kind::ElementKind,
                            "has an element of unknown kind " + std::to_string(unknown->type)});
+        if (walked && !lists_ended)
+            out.push_back(
+                {Refusal::Kind::RecordList, "has a failure or highlight list not ended within " +
+                                                std::to_string(kMaxListRecords) + " records"});
     }
     if (!mouse_list_formed(header.mouse_rect))
         out.push_back({Refusal::Kind::MouseList,

@@ -315,9 +315,15 @@ void Linter::element(const std::string& where, const ELEMENT_HEADER& e) {
             image(where, e.image_id, "image", false);
             needle_table(where, reinterpret_cast<const ELEMENT_NEEDLE&>(e));
             break;
-        case ELEMENT_TYPE_STRING:
-            string_box(where, reinterpret_cast<const ELEMENT_STRING&>(e));
+        case ELEMENT_TYPE_STRING: {
+            const auto& s = reinterpret_cast<const ELEMENT_STRING&>(e);
+            string_box(where, s);
+            if (!highlight_list_ended(s.highlight_list))
+                add(Severity::Error, where,
+                    "highlight list not ended within " + std::to_string(kMaxListRecords) +
+                        " records");
             break;
+        }
         case ELEMENT_TYPE_ICON: {
             const auto& icon = reinterpret_cast<const ELEMENT_ICON&>(e);
             if (icon.num_icons == 0) {
@@ -344,7 +350,7 @@ void Linter::element(const std::string& where, const ELEMENT_HEADER& e) {
 
 void Linter::failures(const std::string& where, const FAILURE_RECORD* list) {
     if (list == nullptr) return;
-    for (int i = 0; i < kMaxFailureRecords; ++i) {
+    for (int i = 0; i < kMaxListRecords; ++i) {
         const FAILURE_RECORD& r = list[i];
         if (r.key == FAIL_NONE && r.action == FAIL_ACTION_NONE) return;
         const std::string record = "failure record " + std::to_string(i) + ": ";
@@ -354,7 +360,7 @@ void Linter::failures(const std::string& where, const FAILURE_RECORD* list) {
             add(Severity::Error, where, record + "unknown action " + std::to_string(r.action));
     }
     add(Severity::Error, where,
-        "failure list not ended within " + std::to_string(kMaxFailureRecords) + " records");
+        "failure list not ended within " + std::to_string(kMaxListRecords) + " records");
 }
 
 // A bitmap an element draws from: present, readable, and as its manifest entry says. An icon's

@@ -51,7 +51,6 @@ Report lint_module(const std::filesystem::path& module, const std::filesystem::p
 
 // The limits of the checks, beyond those of the tree walks (tree_walk.h).
 inline constexpr int kMaxNameLength = 256;     // gauge names and tooltip texts
-inline constexpr int kMaxFailureRecords = 64;  // one failure list, its end record included
 inline constexpr int kMaxTableEntries = 1024;  // one needle table
 inline constexpr int kMaxIconImages = 256;     // one icon
 inline constexpr int kMaxGaugePixels = 16384;  // no gauge picture is larger, as no bitmap is

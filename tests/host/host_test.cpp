@@ -133,6 +133,8 @@ constexpr BadTree kBadTrees[] = {
     {"StrayEnd", "malformed mouse list"},
     {"NoEnd", "malformed mouse list"},
     {"UnknownKind", "element of unknown kind 7"},
+    {"EndlessFailures", "failure or highlight list not ended within 64 records"},
+    {"EndlessHighlights", "failure or highlight list not ended within 64 records"},
 };
 class BadTrees : public testing::TestWithParam<BadTree> {};
 
