@@ -112,6 +112,50 @@ bool disjoint(const Box& a, const Box& b) {
     return a.right() <= b.x || b.right() <= a.x || a.bottom() <= b.y || b.bottom() <= a.y;
 }
 
+// An icon whose image count the host cannot use.
+std::optional<std::string> icon_fault(const ELEMENT_ICON& icon) {
+    if (icon.num_icons == 0) return "icon of no images";
+    if (icon.num_icons > static_cast<std::uint32_t>(kMaxIconImages))
+        return "icon of " + std::to_string(icon.num_icons) + " images, more than " +
+               std::to_string(kMaxIconImages);
+    return std::nullopt;
+}
+
+struct ElementImage {
+    int id;
+    std::string role;  // "image", "frame 2", "window"
+    bool optional;     // an icon's later frame, which may have no bitmap
+};
+
+// The bitmaps an element draws from, as the renderer draws it: its image; an icon's later frames
+// id + 1 to id + N - 1; the window id + 1 of a moving image or a sprite. None for a string, and
+// for an icon with an image count icon_fault refuses.
+std::vector<ElementImage> images_of(const ELEMENT_HEADER& e) {
+    std::vector<ElementImage> out;
+    switch (e.type) {
+        case ELEMENT_TYPE_STRING:
+            break;
+        case ELEMENT_TYPE_ICON: {
+            const auto& icon = reinterpret_cast<const ELEMENT_ICON&>(e);
+            if (icon_fault(icon)) break;
+            out.push_back({e.image_id, "image", false});
+            for (std::uint32_t k = 1; k < icon.num_icons; ++k)
+                out.push_back(
+                    {e.image_id + static_cast<int>(k), "frame " + std::to_string(k), true});
+            break;
+        }
+        case ELEMENT_TYPE_MOVING_IMAGE:
+        case ELEMENT_TYPE_SPRITE:
+            out.push_back({e.image_id, "image", false});
+            out.push_back({e.image_id + 1, "window", false});
+            break;
+        default:
+            out.push_back({e.image_id, "image", false});
+            break;
+    }
+    return out;
+}
+
 // Checks one module; the findings accumulate in `report_`.
 class Linter {
   public:
@@ -325,25 +369,17 @@ void Linter::element(const std::string& where, const ELEMENT_HEADER& e) {
             break;
         }
         case ELEMENT_TYPE_ICON: {
-            const auto& icon = reinterpret_cast<const ELEMENT_ICON&>(e);
-            if (icon.num_icons == 0) {
-                add(Severity::Error, where, "icon of no images");
-            } else if (icon.num_icons > static_cast<std::uint32_t>(kMaxIconImages)) {
-                add(Severity::Error, where,
-                    "icon of " + std::to_string(icon.num_icons) + " images, more than " +
-                        std::to_string(kMaxIconImages));
-            } else {
-                image(where, e.image_id, "image", false);
-                for (std::uint32_t k = 1; k < icon.num_icons; ++k)
-                    image(where, e.image_id + static_cast<int>(k),
-                          ("frame " + std::to_string(k)).c_str(), true);
-            }
+            if (const auto fault = icon_fault(reinterpret_cast<const ELEMENT_ICON&>(e)))
+                add(Severity::Error, where, *fault);
+            else
+                for (const ElementImage& use : images_of(e))
+                    image(where, use.id, use.role.c_str(), use.optional);
             break;
         }
         case ELEMENT_TYPE_MOVING_IMAGE:
         case ELEMENT_TYPE_SPRITE:
-            image(where, e.image_id, "image", false);
-            image(where, e.image_id + 1, "window", false);
+            for (const ElementImage& use : images_of(e))
+                image(where, use.id, use.role.c_str(), use.optional);
             break;
     }
 }
@@ -640,6 +676,37 @@ std::string Report::summary() const {
 
 Report lint_module(const std::filesystem::path& module, const std::filesystem::path& resources) {
     return Linter(module, resources).run();
+}
+
+std::vector<ImageId> module_images(const std::filesystem::path& path) {
+    host::Host host;
+    host::Module& module = host.load(path);
+    const std::string name = path.filename().string();
+    std::map<int, bool> only_frame;  // by id: drawn only as an icon's later frame
+    for (GAUGEHDR* header : module.gauges()) {
+        const char* raw = header->gauge_name;
+        const std::string gauge =
+            name + ": \"" + (raw ? std::string(raw, strnlen(raw, kMaxNameLength)) : "") + "\"";
+        for (const host::Refusal& r : host::placement_refusals(*header))
+            if (r.kind == host::Refusal::Kind::NoRoot || r.kind == host::Refusal::Kind::ElementTree)
+                throw CannotRead(gauge + ": the host refuses the gauge: it " + r.reason);
+        int i = 0;
+        walk_element_tree(header->elements_list, [&](ELEMENT_HEADER* e, int) {
+            const std::string where = gauge + ": element " + std::to_string(i++);
+            if (kind_name(e->type) == nullptr)
+                throw CannotRead(where + ": unknown kind " + std::to_string(e->type));
+            if (e->type == ELEMENT_TYPE_ICON)
+                if (const auto fault = icon_fault(reinterpret_cast<const ELEMENT_ICON&>(*e)))
+                    throw CannotRead(where + ": " + *fault);
+            for (const ElementImage& use : images_of(*e)) {
+                const auto [at, first] = only_frame.emplace(use.id, use.optional);
+                if (!first) at->second = at->second && use.optional;
+            }
+        });
+    }
+    std::vector<ImageId> out;
+    for (const auto& [id, may_be_absent] : only_frame) out.push_back({id, may_be_absent});
+    return out;
 }
 
 }  // namespace lint

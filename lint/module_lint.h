@@ -49,6 +49,20 @@ class CannotRead : public std::runtime_error {
 // RESOURCES/MODULE/ID.bmp and the manifest. Throws CannotRead.
 Report lint_module(const std::filesystem::path& module, const std::filesystem::path& resources);
 
+// A bitmap id a module's elements draw from. `optional`: only as an icon's later frame, which a
+// module may leave without a bitmap (the icon then shows nothing at that index).
+struct ImageId {
+    int id;
+    bool optional;
+};
+
+// Every bitmap id the gauges of a module draw from, ascending, each once: each element's image,
+// each later frame of an icon (id + 1 to id + N - 1), the window (id + 1) of each moving image and
+// sprite. Loads a fresh copy of the module (its init runs; no gauge is placed and no callback is
+// called). Throws CannotRead when a gauge's element tree cannot be walked as the host walks it
+// (`panelrun lint` says more); the loader's errors (host::ModuleError) pass through.
+std::vector<ImageId> module_images(const std::filesystem::path& module);
+
 // The limits of the checks, beyond those of the tree walks (tree_walk.h).
 inline constexpr int kMaxNameLength = 256;     // gauge names and tooltip texts
 inline constexpr int kMaxTableEntries = 1024;  // one needle table

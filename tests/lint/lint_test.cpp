@@ -3,8 +3,10 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,34 @@ TEST(Lint, WhatCannotBeReadIsNoFinding) {
                      FIXTURE_RESOURCES_DIR),
                  lint::CannotRead);
     EXPECT_THROW(lint::lint_module(fixture("LintBroken"), RESOURCES_DIR), lint::CannotRead);
+}
+
+// HostFixture draws from: faces 10, 20 and 90; needles 11, 21 to 23; slider 24; icons 30 (3
+// images) and 40 (100 images, over the moving image 50 and the sprite 60 with their windows).
+TEST(Lint, ModuleImagesListsEveryIdItsElementsDrawFrom) {
+    const std::set<int> drawn = {10, 11, 20, 21, 22, 23, 24, 30, 40, 50, 51, 60, 61, 90};
+    std::vector<std::pair<int, bool>> expected;  // id, optional
+    for (int id : drawn) expected.emplace_back(id, false);
+    for (int id : {31, 32}) expected.emplace_back(id, true);
+    for (int id = 41; id < 140; ++id)
+        if (!drawn.count(id)) expected.emplace_back(id, true);
+    std::sort(expected.begin(), expected.end());
+
+    std::vector<std::pair<int, bool>> images;
+    for (const lint::ImageId& image : lint::module_images(fixture("HostFixture")))
+        images.emplace_back(image.id, image.optional);
+    EXPECT_EQ(images, expected);
+}
+
+TEST(Lint, ModuleImagesRefusesATreeTheHostRefuses) {
+    try {
+        lint::module_images(fixture("BadTrees"));
+        FAIL() << "no exception";
+    } catch (const lint::CannotRead& e) {
+        EXPECT_NE(std::string(e.what()).find("BadTrees.gau: \"TooDeep\": the host refuses"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 // The fit rule holds the readout face's digit cell to be kDigitCellWidth of the digit's height;

@@ -2,6 +2,7 @@
 //
 //   panelrun list MODULE.gau          gauge names in Linkage order
 //   panelrun lint MODULE.gau          check a module before trusting it
+//   panelrun images MODULE.gau        the bitmap ids its elements draw from
 //   panelrun script FILE|-            run a panel script
 //   panelrun render --panel FILE ...  set up a panel, run a script, draw the open windows
 #include <fstream>
@@ -24,6 +25,7 @@ constexpr int kExitUsage = 2;
 void usage(std::ostream& out) {
     out << "usage: panelrun list MODULE.gau\n"
            "       panelrun lint [--resources DIR] MODULE.gau\n"
+           "       panelrun images MODULE.gau\n"
            "       panelrun script [--modules DIR]... [--resources DIR] FILE   (FILE '-' reads "
            "standard input)\n"
            "       panelrun render --panel FILE [--script FILE] [--light day|night]\n"
@@ -37,6 +39,10 @@ void usage(std::ostream& out) {
            "        resources/). Prints one line per finding, 'WHERE: error: ...' or\n"
            "        'WHERE: note: ...', then the counts. Exit status 0 without errors (notes\n"
            "        only), 1 with errors, 2 when the module or its manifest cannot be read.\n"
+           "images  prints every bitmap id the module's elements draw from, ascending, one per\n"
+           "        line: images, icon frames, the windows (id + 1) of moving images and\n"
+           "        sprites. An id drawn only as an icon's later frame, which a module may\n"
+           "        leave without a bitmap, is followed by ' optional'.\n"
            "script  runs a panel script against the substitute host. A malformed line, an\n"
            "        unknown command, gauge or alias, or a module that cannot be loaded stops\n"
            "        the script with a message naming the file and line, exit status 2.\n"
@@ -83,6 +89,12 @@ int lint_module(const std::vector<std::string>& args) {
     for (const lint::Finding& f : report.findings) std::cout << f.line() << '\n';
     std::cout << report.summary() << '\n';
     return report.count(lint::Severity::Error) == 0 ? 0 : 1;
+}
+
+int list_images(const std::string& path) {
+    for (const lint::ImageId& image : lint::module_images(path))
+        std::cout << image.id << (image.optional ? " optional" : "") << '\n';
+    return 0;
 }
 
 void run_script(host::ScriptRunner& runner, const std::string& file) {
@@ -208,6 +220,7 @@ int main(int argc, char** argv) {
         }
         if (args[0] == "list" && args.size() == 2) return list(args[1]);
         if (args[0] == "lint") return lint_module({args.begin() + 1, args.end()});
+        if (args[0] == "images" && args.size() == 2) return list_images(args[1]);
         if (args[0] == "script") return script({args.begin() + 1, args.end()});
         if (args[0] == "render") return render_panel({args.begin() + 1, args.end()});
         usage(std::cerr);
