@@ -17,7 +17,8 @@
 #        Windows counterpart: the lines before the first of them are compared, and panelrun.exe
 #        must refuse that line with exit status 2;
 #     c. the system's wsprintfA writes what ours does for every format and value of the radio
-#        gauges (tests/windows/wsprintf_table.cpp);
+#        gauges, and the Windows runtime's sprintf what glibc's does for the other texts, but for
+#        the inputs known to differ, which are printed (tests/windows/text_table.cpp);
 #     d. the host refuses what is no gauge module for this machine before any of its code runs,
 #        naming the file and the reason (the loader's own error when LoadLibraryW fails), and
 #        leaves no private folder behind;
@@ -70,7 +71,7 @@ if [ ! -f "$linux/CMakeCache.txt" ]; then
   "$root/scripts/deps.sh"
   "$root/scripts/build.sh" "$linux"
 else
-  cmake --build "$linux" -j "$(nproc)" --target panelrun WindowsDiffers wsprintf_table "${modules[@]}"
+  cmake --build "$linux" -j "$(nproc)" --target panelrun WindowsDiffers text_table "${modules[@]}"
 fi
 
 # >>> The reading check of the 32-bit files (machine, imports, bitmap resources) goes here, once
@@ -91,13 +92,14 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 "$wineserver" -p || true  # one server for all the runs below (if none runs yet), stopped at the end
 
-# on_windows OUT ERR PROGRAM ARGS...: runs a Windows program under Wine with a timeout; its
-# output goes to OUT and ERR, and its exit status is the function's (124 when it timed out).
+# on_windows IN OUT ERR PROGRAM ARGS...: runs a Windows program under Wine with a timeout, its
+# standard input from IN and its output to OUT and ERR; its exit status is the function's (124
+# when it timed out).
 on_windows() {
-  local out=$1 err=$2
-  shift 2
+  local in=$1 out=$2 err=$3
+  shift 3
   local code=0
-  timeout "$wine_timeout" "$wine" "$@" >"$out" 2>"$err" </dev/null || code=$?
+  timeout "$wine_timeout" "$wine" "$@" <"$in" >"$out" 2>"$err" || code=$?
   if ((code == 124)); then echo "(timed out after $wine_timeout s under Wine)" >>"$err"; fi
   return $code
 }
@@ -106,15 +108,14 @@ on_windows() {
 normalise() { sed -e 's#\\#/#g' -e "s#$dir64/gauges#MODULES#g" -e "s#$dir64/fixtures#MODULES#g" \
   -e "s#$linux/gauges#MODULES#g" -e "s#$linux/fixtures#MODULES#g" "$1"; }
 
-# compare NAME SCRIPT LINUX_MODULES WINDOWS_MODULES: runs SCRIPT through both builds and reports
-# any difference of standard output, exit status or (normalised) messages. Returns 1 on one.
+# compare NAME WHAT INPUT: runs the Linux panelrun with the arguments linux_args and panelrun.exe
+# with windows_args, both reading INPUT, and reports any difference of standard output, exit
+# status or (normalised) messages about WHAT. Returns 1 on one.
 compare() {
-  local name=$1 script=$2 linux_modules=$3 windows_modules=$4
+  local name=$1 script=$2 input=$3
   local l="$work/$name.linux" w="$work/$name.windows" lcode=0 wcode=0
-  "$linux/tools/panelrun/panelrun" script --modules "$linux_modules" "$script" \
-    >"$l.out" 2>"$l.err" </dev/null || lcode=$?
-  on_windows "$w.out" "$w.err" "$dir64/panelrun.exe" script --modules "$windows_modules" "$script" ||
-    wcode=$?
+  "$linux/tools/panelrun/panelrun" "${linux_args[@]}" <"$input" >"$l.out" 2>"$l.err" || lcode=$?
+  on_windows "$input" "$w.out" "$w.err" "$dir64/panelrun.exe" "${windows_args[@]}" || wcode=$?
   normalise "$l.err" >"$l.msg"
   normalise "$w.err" >"$w.msg"
   local same=1
@@ -135,6 +136,13 @@ compare() {
   ((same))
 }
 
+# compare_script NAME SCRIPT LINUX_MODULES WINDOWS_MODULES: runs a panel script through both.
+compare_script() {
+  linux_args=(script --modules "$3" "$2")
+  windows_args=(script --modules "$4" "$2")
+  compare "$1" "$2" /dev/null
+}
+
 # bitmaps_match MODULE_FILE MANIFEST: panelrun.exe bitmaps against the manifest.
 bitmaps_match() {
   local module=$1 manifest=$2 name
@@ -147,7 +155,7 @@ bitmaps_match() {
       printf '%d %d %d %d\n' "$id" "$width" "$height" "$bits"
     done <"$manifest" | sort -n >"$expected"
   fi
-  if ! on_windows "$listed" "$listed.err" "$dir64/panelrun.exe" bitmaps "$module"; then
+  if ! on_windows /dev/null "$listed" "$listed.err" "$dir64/panelrun.exe" bitmaps "$module"; then
     echo "windows: $module: panelrun.exe bitmaps failed: $(cat "$listed.err")" >&2
     return 1
   fi
@@ -189,7 +197,7 @@ for script in "${scripts[@]}"; do
     head -n $((drawing - 1)) "$script" >"$copy"
     echo "windows: $script: line $drawing draws (Linux only): comparing lines 1 to $((drawing - 1))"
     code=0
-    on_windows "$work/$name.full.out" "$work/$name.full.err" "$dir64/panelrun.exe" script \
+    on_windows /dev/null "$work/$name.full.out" "$work/$name.full.err" "$dir64/panelrun.exe" script \
       --modules "$dir64/gauges" "$script" || code=$?
     if ((code != 2)) || ! grep -q "^panelrun: $script:$drawing: .*not available in the Windows build" \
       "$work/$name.full.err"; then
@@ -197,24 +205,43 @@ for script in "${scripts[@]}"; do
     fi
     script=$copy
   fi
-  if compare "$name" "$script" "$linux/gauges" "$dir64/gauges"; then
+  if compare_script "$name" "$script" "$linux/gauges" "$dir64/gauges"; then
     compared=$((compared + 1))
   else
     fail "$script: the Windows and Linux runs differ"
   fi
 done
 echo "windows: ${compared} of ${#scripts[@]} panel scripts give the same output on Windows and Linux"
-
-# c. wsprintfA.
-code=0
-on_windows "$work/wsprintf.windows" "$work/wsprintf.windows.err" "$dir64/fixtures/wsprintf_table.exe" ||
-  code=$?
-"$linux/fixtures/wsprintf_table" >"$work/wsprintf.linux"
-if ((code == 0)) && cmp -s "$work/wsprintf.linux" "$work/wsprintf.windows"; then
-  echo "windows: wsprintfA: the system's and ours agree on $(wc -l <"$work/wsprintf.linux") radio texts"
+# A script read from standard input, and each module's gauge list.
+linux_args=(script --modules "$linux/gauges" -)
+windows_args=(script --modules "$dir64/gauges" -)
+if compare stdin "examples/vsi.panel on standard input" examples/vsi.panel; then
+  echo "windows: a script read from standard input gives the same output on Windows and Linux"
 else
-  fail "wsprintfA: the system's (>) and ours (<) differ (FORMAT|ARGUMENTS|TEXT|RESULT):"
-  diff "$work/wsprintf.linux" "$work/wsprintf.windows" | head -n 20 >&2 || true
+  fail "examples/vsi.panel read from standard input: the Windows and Linux runs differ"
+fi
+for name in "${modules[@]}"; do
+  linux_args=(list "$linux/gauges/$name.gau")
+  windows_args=(list "$dir64/gauges/$name.gau")
+  if compare "list-$name" "panelrun list $name.gau" /dev/null; then
+    echo "windows: $name.gau: the same $(wc -l <"$work/list-$name.linux.out") gauges in Linkage order on Windows and Linux"
+  else
+    fail "panelrun list $name.gau: the Windows and Linux runs differ"
+  fi
+done
+
+# c. wsprintfA and sprintf.
+code=0
+on_windows /dev/null "$work/texts.windows" "$work/texts.windows.err" "$dir64/fixtures/text_table.exe" ||
+  code=$?
+"$linux/fixtures/text_table" >"$work/texts.linux"
+if ((code == 0)) && cmp -s <(grep -v '^~' "$work/texts.linux") <(grep -v '^~' "$work/texts.windows"); then
+  echo "windows: wsprintfA and sprintf write the same $(grep -vc '^~' "$work/texts.linux") texts on Windows and Linux"
+  paste -d '\n' <(grep '^~' "$work/texts.linux" | sed 's/^~/  (known difference) Linux:   /') \
+    <(grep '^~' "$work/texts.windows" | sed 's/^~/  (known difference) Windows: /')
+else
+  fail "wsprintfA and sprintf: the texts differ on Windows (>) and Linux (<) (FORMAT|ARGUMENTS|TEXT|LENGTH): $(cat "$work/texts.windows.err")"
+  diff "$work/texts.linux" "$work/texts.windows" | head -n 20 >&2 || true
 fi
 
 # d. What the host refuses. A copy of a module importing a DLL that does not exist passes the
@@ -234,7 +261,7 @@ for refusal in "${refusals[@]}"; do
   reason=${refusal#*|}
   rm -f "$marker"
   code=0
-  GAUGE_FIXTURE_MARKER="$marker" on_windows "$work/refused.out" "$work/refused.err" \
+  GAUGE_FIXTURE_MARKER="$marker" on_windows /dev/null "$work/refused.out" "$work/refused.err" \
     "$dir64/panelrun.exe" list "$file" || code=$?
   if ((code != 2)) || ! grep -q "^panelrun: $file: $reason" "$work/refused.err"; then
     fail "panelrun.exe list $file: exit status $code, expected 2 and \"$reason\": $(cat "$work/refused.err")"
@@ -246,13 +273,14 @@ for refusal in "${refusals[@]}"; do
 done
 # The fixtures' entry routines do leave the mark when a plain LoadLibrary runs them.
 rm -f "$marker"
-GAUGE_FIXTURE_MARKER="$marker" on_windows "$work/load.out" "$work/load.err" \
+GAUGE_FIXTURE_MARKER="$marker" on_windows /dev/null "$work/load.out" "$work/load.err" \
   "$dir64/fixtures/load_library.exe" "$dir64/fixtures/OrdinaryLibrary.gau" || true
 [ -e "$marker" ] || fail "OrdinaryLibrary.gau left no mark when loaded plainly: the refusals above prove nothing"
 
 # e. Self-tests: the checks above must catch a deliberate difference.
 echo "windows: self-test: comparing tests/windows/differs.panel, whose module differs on Windows"
-if compare differs tests/windows/differs.panel "$linux/fixtures" "$dir64/fixtures" 2>"$work/differs.report"; then
+if compare_script differs tests/windows/differs.panel "$linux/fixtures" "$dir64/fixtures" \
+  2>"$work/differs.report"; then
   fail "self-test: the comparison did not report WindowsDiffers's difference"
 elif ! grep -q 'the standard output differs' "$work/differs.report"; then
   fail "self-test: the comparison failed on differs.panel, but not on its output: $(cat "$work/differs.report")"
