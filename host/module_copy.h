@@ -15,10 +15,9 @@
 #include <string>
 #include <vector>
 
-namespace host {
+#include "module_loader.h"
 
-// The largest module file the host copies and loads.
-inline constexpr std::uint64_t kMaxModuleFileBytes = 64ull << 20;
+namespace host {
 
 // Keeps the private directory in place while it is held; the last holder to go removes it.
 class CopyDirectoryLease {

@@ -1,29 +1,69 @@
 // panelrun: drives the substitute host from the command line.
 //
 //   panelrun list MODULE.gau          gauge names in Linkage order
+//   panelrun bitmaps MODULE.gau       the module's bitmaps: id, width, height, bits per pixel
 //   panelrun lint MODULE.gau          check a module before trusting it
 //   panelrun images MODULE.gau        the bitmap ids its elements draw from
 //   panelrun script FILE|-            run a panel script
 //   panelrun render --panel FILE ...  set up a panel, run a script, draw the open windows
+//
+// The Windows build has no renderer (Cairo is built for Linux only): it offers list, bitmaps
+// and script, and refuses render, lint and the script's drawing commands with exit status 2.
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "host.h"
+#include "module_bitmaps.h"
+#include "script.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#else
+#define PANELRUN_DRAWS 1
 #include "drawing_commands.h"
 #include "gauge_renderer.h"
-#include "host.h"
 #include "module_lint.h"
 #include "panel.h"
 #include "resource_store.h"
-#include "script.h"
+#endif
 
 namespace {
 
 constexpr int kExitUsage = 2;
 
+#ifndef PANELRUN_DRAWS
+// What the Windows build says of the commands it does not have.
+constexpr const char* kNoRenderer =
+    "is not available in the Windows build, which has no renderer; use the Linux build";
+
 void usage(std::ostream& out) {
     out << "usage: panelrun list MODULE.gau\n"
+           "       panelrun bitmaps MODULE.gau\n"
+           "       panelrun script [--modules DIR]... FILE   (FILE '-' reads standard input)\n"
+           "       panelrun --help\n\n"
+           "list    prints the module's gauge names in Linkage order, one per line.\n"
+           "bitmaps prints the module's BITMAP resources, one per line in id order:\n"
+           "        'ID WIDTH HEIGHT BITS' (decimal), loaded through the system's loader\n"
+           "        (LoadImageW, GetObjectW) from the module opened as a data file.\n"
+           "script  runs a panel script against the substitute host. A malformed line, an\n"
+           "        unknown command, gauge or alias, or a module that cannot be loaded stops\n"
+           "        the script with a message naming the file and line, exit status 2.\n"
+           "        Modules are looked for as named, beside the script, in each --modules DIR\n"
+           "        and in the build's gauge directory.\n\n"
+           "This Windows build has no renderer: 'panelrun render', 'panelrun lint' and the\n"
+           "script's drawing commands ('render', 'light') are in the Linux build only; here\n"
+           "they stop with exit status 2.\n\n"
+        << host::ScriptRunner::help();
+}
+#else
+void usage(std::ostream& out) {
+    out << "usage: panelrun list MODULE.gau\n"
+           "       panelrun bitmaps [--resources DIR] MODULE.gau\n"
            "       panelrun lint [--resources DIR] MODULE.gau\n"
            "       panelrun images MODULE.gau\n"
            "       panelrun script [--modules DIR]... [--resources DIR] FILE   (FILE '-' reads "
@@ -32,6 +72,10 @@ void usage(std::ostream& out) {
            "                       [--modules DIR]... [--resources DIR] -o OUT.png\n"
            "       panelrun --help\n\n"
            "list    prints the module's gauge names in Linkage order, one per line.\n"
+           "bitmaps prints the bitmaps the module draws with, one per line in id order:\n"
+           "        'ID WIDTH HEIGHT BITS' (decimal), read from the files of its manifest,\n"
+           "        DIR/MODULE/ID.bmp (default: the repository's resources/). The Windows\n"
+           "        build lists the BITMAP resources inside the module instead.\n"
            "lint    checks a module as a host would before trusting it: its exports, each\n"
            "        gauge's element and mouse trees, needle tables, text boxes, failure\n"
            "        lists, help ids and tooltips, and each bitmap it names against\n"
@@ -60,6 +104,7 @@ void usage(std::ostream& out) {
            "        in the panel file or an unwritable output stop with exit status 2.\n\n"
         << host::ScriptRunner::help() << render::DrawingCommands::help();
 }
+#endif
 
 int list(const std::string& path) {
     host::Host host;
@@ -68,6 +113,32 @@ int list(const std::string& path) {
     return 0;
 }
 
+int bitmaps(const std::vector<std::string>& args) {
+    std::filesystem::path resources;
+#ifdef RESOURCES_DIR
+    resources = RESOURCES_DIR;
+#endif
+    std::string file;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--resources" && i + 1 < args.size()) {
+            resources = args[++i];
+        } else if (file.empty()) {
+            file = args[i];
+        } else {
+            usage(std::cerr);
+            return kExitUsage;
+        }
+    }
+    if (file.empty()) {
+        usage(std::cerr);
+        return kExitUsage;
+    }
+    for (const panelrun::ModuleBitmap& b : panelrun::module_bitmaps(file, resources))
+        std::cout << b.id << ' ' << b.width << ' ' << b.height << ' ' << b.bits_per_pixel << '\n';
+    return 0;
+}
+
+#ifdef PANELRUN_DRAWS
 int lint_module(const std::vector<std::string>& args) {
     std::filesystem::path resources = RESOURCES_DIR;
     std::string file;
@@ -96,26 +167,32 @@ int list_images(const std::string& path) {
         std::cout << image.id << (image.optional ? " optional" : "") << '\n';
     return 0;
 }
+#endif
 
 void run_script(host::ScriptRunner& runner, const std::string& file) {
     if (file == "-") {
         runner.run(std::cin, "-", std::cout);
         return;
     }
-    std::ifstream in(file);
+    // Binary, so that every platform reads the same bytes.
+    std::ifstream in(file, std::ios::binary);
     if (!in) throw host::ScriptError(file + ": cannot open script");
     runner.run(in, file, std::cout);
 }
 
 int script(const std::vector<std::string>& args) {
     std::vector<std::filesystem::path> dirs;
+#ifdef PANELRUN_DRAWS
     std::filesystem::path resources = RESOURCES_DIR;
+#endif
     std::string file;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--modules" && i + 1 < args.size()) {
             dirs.emplace_back(args[++i]);
+#ifdef PANELRUN_DRAWS
         } else if (args[i] == "--resources" && i + 1 < args.size()) {
             resources = args[++i];
+#endif
         } else if (file.empty()) {
             file = args[i];
         } else {
@@ -128,14 +205,24 @@ int script(const std::vector<std::string>& args) {
         return kExitUsage;
     }
     host::Host host;
+    host::ScriptRunner runner(host, dirs);
+#ifdef PANELRUN_DRAWS
     render::ResourceStore store(resources);
     render::GaugeRenderer renderer(store);
     render::DrawingCommands drawing(host, renderer);
-    host::ScriptRunner runner(host, dirs);
     runner.add_extension(drawing.extension());
+#else
+    runner.add_extension([](const std::vector<std::string>& words, std::ostream&) -> bool {
+        if (words[0] == "render" || words[0] == "light")
+            throw std::invalid_argument("the drawing command \"" + words[0] + "\" " + kNoRenderer);
+        return false;
+    });
+#endif
     run_script(runner, file);
     return 0;
 }
+
+#ifdef PANELRUN_DRAWS
 
 // The folder a picture is written to must exist before anything is loaded or drawn.
 void check_writable(const std::filesystem::path& out) {
@@ -204,10 +291,17 @@ int render_panel(const std::vector<std::string>& args) {
     std::cout << render::render_json(out.string(), picture, "windows", idents) << '\n';
     return 0;
 }
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The same bytes as on Linux: no CRLF for LF, no end of input at a Ctrl-Z.
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         if (args.empty()) {
@@ -219,10 +313,18 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (args[0] == "list" && args.size() == 2) return list(args[1]);
+        if (args[0] == "bitmaps") return bitmaps({args.begin() + 1, args.end()});
+        if (args[0] == "script") return script({args.begin() + 1, args.end()});
+#ifdef PANELRUN_DRAWS
         if (args[0] == "lint") return lint_module({args.begin() + 1, args.end()});
         if (args[0] == "images" && args.size() == 2) return list_images(args[1]);
-        if (args[0] == "script") return script({args.begin() + 1, args.end()});
         if (args[0] == "render") return render_panel({args.begin() + 1, args.end()});
+#else
+        if (args[0] == "lint" || args[0] == "images" || args[0] == "render") {
+            std::cerr << "panelrun: '" << args[0] << "' " << kNoRenderer << '\n';
+            return kExitUsage;
+        }
+#endif
         usage(std::cerr);
         return kExitUsage;
     } catch (const std::exception& e) {
