@@ -65,6 +65,7 @@ if [ ! -f "$linux/CMakeCache.txt" ]; then
   "$root/scripts/deps.sh"
   "$root/scripts/build.sh" "$linux"
 else
+  cmake -S "$root" -B "$linux" >/dev/null  # new sources since it was configured
   cmake --build "$linux" -j "$(nproc)" --target panelrun WindowsDiffers text_table "${modules[@]}"
 fi
 
