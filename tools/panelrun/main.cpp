@@ -11,6 +11,7 @@
 // and script, and refuses render, lint and the script's drawing commands with exit status 2.
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,50 +114,48 @@ int list(const std::string& path) {
     return 0;
 }
 
-int bitmaps(const std::vector<std::string>& args) {
+// The arguments of a command on one module: [--resources DIR] MODULE.gau, the resources folder
+// defaulting to the repository's where the build knows it. None, after the usage, for others.
+struct ModuleArgs {
     std::filesystem::path resources;
-#ifdef RESOURCES_DIR
-    resources = RESOURCES_DIR;
-#endif
     std::string file;
+};
+
+std::optional<ModuleArgs> module_args(const std::vector<std::string>& args) {
+    ModuleArgs out;
+#ifdef RESOURCES_DIR
+    out.resources = RESOURCES_DIR;
+#endif
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--resources" && i + 1 < args.size()) {
-            resources = args[++i];
-        } else if (file.empty()) {
-            file = args[i];
+            out.resources = args[++i];
+        } else if (out.file.empty()) {
+            out.file = args[i];
         } else {
             usage(std::cerr);
-            return kExitUsage;
+            return std::nullopt;
         }
     }
-    if (file.empty()) {
+    if (out.file.empty()) {
         usage(std::cerr);
-        return kExitUsage;
+        return std::nullopt;
     }
-    for (const panelrun::ModuleBitmap& b : panelrun::module_bitmaps(file, resources))
+    return out;
+}
+
+int bitmaps(const std::vector<std::string>& args) {
+    const auto a = module_args(args);
+    if (!a) return kExitUsage;
+    for (const panelrun::ModuleBitmap& b : panelrun::module_bitmaps(a->file, a->resources))
         std::cout << b.id << ' ' << b.width << ' ' << b.height << ' ' << b.bits_per_pixel << '\n';
     return 0;
 }
 
 #ifdef PANELRUN_DRAWS
 int lint_module(const std::vector<std::string>& args) {
-    std::filesystem::path resources = RESOURCES_DIR;
-    std::string file;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--resources" && i + 1 < args.size()) {
-            resources = args[++i];
-        } else if (file.empty()) {
-            file = args[i];
-        } else {
-            usage(std::cerr);
-            return kExitUsage;
-        }
-    }
-    if (file.empty()) {
-        usage(std::cerr);
-        return kExitUsage;
-    }
-    const lint::Report report = lint::lint_module(file, resources);
+    const auto a = module_args(args);
+    if (!a) return kExitUsage;
+    const lint::Report report = lint::lint_module(a->file, a->resources);
     for (const lint::Finding& f : report.findings) std::cout << f.line() << '\n';
     std::cout << report.summary() << '\n';
     return report.count(lint::Severity::Error) == 0 ? 0 : 1;
