@@ -3,11 +3,16 @@
 // Windows (module_loader_windows.cpp: a private copy, its PE export table, LoadLibraryW).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace host {
 
@@ -25,6 +30,33 @@ class MissingExport : public ModuleError {
   public:
     using ModuleError::ModuleError;
 };
+
+// The names a module must export as data objects.
+inline constexpr std::string_view kModuleExports[] = {"ImportTable", "Linkage"};
+
+// Asks a file-format reader how a module's bytes define each of kModuleExports and turns the
+// answer into the loader's errors. `read(kModuleExports)` returns one Definition per name
+// (absent, data_object or other) and throws `ReaderError` for bytes it cannot use; that becomes
+// a ModuleError, a name that is absent or not data a MissingExport.
+template <class ReaderError, class Read>
+void check_module_exports(const std::filesystem::path& path, Read read) {
+    const auto found = [&] {
+        try {
+            return read(std::span<const std::string_view>(kModuleExports));
+        } catch (const ReaderError& e) {
+            throw ModuleError(path.string() + ": not a loadable module: " + e.what());
+        }
+    }();
+    using Definition = typename std::decay_t<decltype(found)>::value_type;
+    for (std::size_t i = 0; i < found.size() && i < std::size(kModuleExports); ++i) {
+        const std::string name(kModuleExports[i]);
+        if (found[i] == Definition::absent)
+            throw MissingExport(path.string() + ": not a gauge module: it does not export " + name);
+        if (found[i] == Definition::other)
+            throw MissingExport(path.string() + ": not a gauge module: it exports " + name +
+                                " but not as a data object");
+    }
+}
 
 // One opened copy of a module file. Each is a fresh copy in the process's private directory,
 // with its statics at their initial values even when the same file is already open, and is

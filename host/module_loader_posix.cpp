@@ -15,31 +15,6 @@
 
 namespace host {
 
-namespace {
-
-constexpr std::string_view kExports[] = {"ImportTable", "Linkage"};
-
-// Refuses bytes that are not a shared object for this host or that do not export ImportTable
-// and Linkage as data objects.
-void check_exports(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
-    std::vector<elf::Definition> found;
-    try {
-        found = elf::find_dynamic_symbols(bytes, elf::Target::host(), kExports);
-    } catch (const elf::ElfError& e) {
-        throw ModuleError(path.string() + ": not a loadable module: " + e.what());
-    }
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        const std::string name(kExports[i]);
-        if (found[i] == elf::Definition::absent)
-            throw MissingExport(path.string() + ": not a gauge module: it does not export " + name);
-        if (found[i] == elf::Definition::other)
-            throw MissingExport(path.string() + ": not a gauge module: it exports " + name +
-                                " but not as a data object");
-    }
-}
-
-}  // namespace
-
 struct ModuleLibrary::Opened {
     std::optional<CopyDirectoryLease> lease;  // the private directory, kept while open
     void* handle = nullptr;
@@ -53,7 +28,9 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path& path) : opened_(new Op
     try {
         opened_->lease.emplace();
         PrivateCopy copy(path);
-        check_exports(path, copy.bytes());
+        check_module_exports<elf::ElfError>(path, [&](std::span<const std::string_view> names) {
+            return elf::find_dynamic_symbols(copy.bytes(), elf::Target::host(), names);
+        });
         opened_->handle = ::dlopen(copy.path().c_str(), RTLD_NOW | RTLD_LOCAL);
         copy.remove();  // the mapping stays valid after the file is gone
     } catch (const ModuleError&) {

@@ -28,8 +28,6 @@ namespace host {
 
 namespace {
 
-constexpr std::string_view kExports[] = {"ImportTable", "Linkage"};
-
 // UTF-8 for messages.
 std::string narrow(const std::wstring& text) {
     if (text.empty()) return {};
@@ -220,25 +218,6 @@ std::vector<unsigned char> read_all(HANDLE file, const char* what) {
     return bytes;
 }
 
-// Refuses bytes that are not a DLL for this host or that do not export ImportTable and Linkage
-// as data.
-void check_exports(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
-    std::vector<pe::Definition> found;
-    try {
-        found = pe::find_exports(bytes, pe::Target::host(), kExports);
-    } catch (const pe::PeError& e) {
-        throw ModuleError(path.string() + ": not a loadable module: " + e.what());
-    }
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        const std::string name(kExports[i]);
-        if (found[i] == pe::Definition::absent)
-            throw MissingExport(path.string() + ": not a gauge module: it does not export " + name);
-        if (found[i] == pe::Definition::other)
-            throw MissingExport(path.string() + ": not a gauge module: it exports " + name +
-                                " but not as a data object");
-    }
-}
-
 }  // namespace
 
 struct ModuleLibrary::Opened {
@@ -302,7 +281,10 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path& path) {
         if (!held.valid())
             throw std::runtime_error("cannot open the private copy: " +
                                      error_text(::GetLastError()));
-        check_exports(path, read_all(held.get(), "the private copy"));
+        const std::vector<unsigned char> bytes = read_all(held.get(), "the private copy");
+        check_module_exports<pe::PeError>(path, [&](std::span<const std::string_view> names) {
+            return pe::find_exports(bytes, pe::Target::host(), names);
+        });
 
         DWORD previous_mode = 0;
         ::SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous_mode);
