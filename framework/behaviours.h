@@ -62,6 +62,12 @@ template <std::uint32_t Ident>
 BOOL FSAPI window_toggle_click(PIXPOINT*, std::uint32_t) {
     return panels()->panel_window_toggle(Ident);
 }
+// Toggles one window and returns 0, whatever the service returns.
+template <std::uint32_t Ident>
+BOOL FSAPI window_toggle_click_ignoring_result(PIXPOINT*, std::uint32_t) {
+    panels()->panel_window_toggle(Ident);
+    return 0;
+}
 template <WindowCall... Calls>
 BOOL FSAPI window_calls_click(PIXPOINT*, std::uint32_t) {
     return call_windows<Calls...>();
@@ -105,6 +111,13 @@ BOOL FSAPI readout_switch_click_previous(PIXPOINT*, std::uint32_t) {
 template <auto& Static>
 double FSAPI static_icon(ELEMENT_ICON*) {
     return Static;
+}
+
+// A lamp or indicator lit by an on/off variable: the variable's value minus 1, so on (1) shows
+// the lamp's image and off (0) shows nothing. A three-lamp row (0 none, 1..3 one lamp lit) works
+// the same way.
+inline double FSAPI lamp_icon(ELEMENT_ICON* element) {
+    return var_float64(element->source_var.var_value) - 1.0;
 }
 
 // True while a readout's switch is on (1). While it is off the readout's text is the empty text,

@@ -9,16 +9,19 @@
 
 namespace {
 
+// Fills the field with the overflow mark.
+void mark(char* buffer, std::size_t chars) {
+    if (buffer == nullptr) return;
+    std::memset(buffer, OVERFLOW_MARK, chars);
+    buffer[chars] = '\0';
+}
+
 // Copies a finished text into the element's buffer, or the overflow mark when it is too long.
 void store(char* buffer, std::size_t chars, const char* text, std::size_t length) {
     if (buffer == nullptr) return;
-    if (length <= chars) {
-        std::memcpy(buffer, text, length);
-        buffer[length] = '\0';
-    } else {
-        std::memset(buffer, OVERFLOW_MARK, chars);
-        buffer[chars] = '\0';
-    }
+    if (length > chars) return mark(buffer, chars);
+    std::memcpy(buffer, text, length);
+    buffer[length] = '\0';
 }
 
 }  // namespace
@@ -42,4 +45,8 @@ void write_int_text(char* buffer, std::size_t chars, const char* format, ...) {
     const int n = wvsprintfA(text, format, args);
     va_end(args);
     store(buffer, chars, text, n < 0 ? 0 : static_cast<std::size_t>(n));
+}
+
+void write_overflow_mark(char* buffer, std::size_t chars) {
+    mark(buffer, chars);
 }

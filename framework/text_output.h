@@ -16,3 +16,7 @@ void write_text(char* buffer, std::size_t chars, const char* format, ...)
 
 // The operating system's integer formatter (wsprintfA), used by the radio stack.
 void write_int_text(char* buffer, std::size_t chars, const char* format, ...);
+
+// Fills the whole field with OVERFLOW_MARK: for a value the field cannot show, found before any
+// formatting.
+void write_overflow_mark(char* buffer, std::size_t chars);
