@@ -11,7 +11,7 @@ class RadioTarvic : public gauge_test::HostTest {
     host::Module& module_ = load("RadioTarvic");
 };
 
-TEST_F(RadioTarvic, LinkageListsTheBuiltGaugesInOrder) {
+TEST_F(RadioTarvic, LinkageListsTheSevenRadiosInOrder) {
     const GAUGESLINKAGE& linkage = module_.linkage();
     EXPECT_EQ(linkage.module_id, 0x13u);
     EXPECT_EQ(linkage.flags, 0u);
@@ -21,28 +21,30 @@ TEST_F(RadioTarvic, LinkageListsTheBuiltGaugesInOrder) {
     for (GAUGEHDR* header : module_.gauges()) {
         names.emplace_back(header->gauge_name);
         EXPECT_EQ(header->gauge_header_version, 0x320u) << names.back();
-        EXPECT_EQ(header->size_x_mm, 400u) << names.back();
+        EXPECT_EQ(header->size_x_mm, names.back() == "RadioDME" ? 200u : 400u) << names.back();
         EXPECT_NE(header->mouse_rect, nullptr) << names.back();
-        EXPECT_EQ(header->gauge_callback, nullptr) << names.back();
+        EXPECT_EQ(header->gauge_callback != nullptr, names.back() == "RadioAdf") << names.back();
         EXPECT_EQ(header->flags, 0u) << names.back();
         EXPECT_EQ(header->user_data, nullptr) << names.back();
         ASSERT_NE(header->elements_list[0], nullptr) << names.back();
         EXPECT_EQ(header->elements_list[0]->type, ELEMENT_TYPE_STATIC_IMAGE) << names.back();
         EXPECT_EQ(header->elements_list[1], nullptr) << names.back();
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"RadioTrans", "RadioCom2Nav2", "RadioCom1Nav1"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"RadioTrans", "RadioDME", "RadioAP", "RadioAudio",
+                                               "RadioCom2Nav2", "RadioAdf", "RadioCom1Nav1"}));
 }
 
 TEST_F(RadioTarvic, DefaultRoutinesOfEveryGaugeActOnTheTransponderFace) {
     const ELEMENT_HEADER* transponder_face = module_.find_gauge("RadioTrans")->elements_list[0];
-    host::Gauge& com1 = host_.place(module_, "RadioCom1Nav1", "com1");
-    host::Gauge& com2 = host_.place(module_, "RadioCom2Nav2", "com2");
-    host_.update();
-    com1.header().generate_routine(0);
-    com2.header().kill_routine();
-    ASSERT_FALSE(host_.element_list_calls().empty());
-    for (const host::ElementListCall& call : host_.element_list_calls())
-        EXPECT_EQ(call.root, transponder_face) << call.service;
+    for (GAUGEHDR* header : module_.gauges()) {
+        host::Gauge& g = host_.place(module_, header->gauge_name, header->gauge_name);
+        host_.update();
+        g.header().generate_routine(0);
+        g.header().kill_routine();
+        ASSERT_FALSE(host_.element_list_calls().empty()) << header->gauge_name;
+        for (const host::ElementListCall& call : host_.element_list_calls())
+            EXPECT_EQ(call.root, transponder_face) << header->gauge_name << ": " << call.service;
+    }
 }
 
 TEST_F(RadioTarvic, EachRadioKeepsItsOwnPowerSwitch) {
