@@ -43,6 +43,22 @@ class HostTest : public testing::Test {
     host::Host host_;
 };
 
+// The text with every character the host draws in the highlight colour kept and the others
+// blanked, for the host's current keyboard selection.
+inline std::string highlighted(const host::ElementState& s, std::int32_t selection) {
+    const auto& string = reinterpret_cast<const ELEMENT_STRING&>(*s.element);
+    std::string out = s.text.data();
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        bool lit = false;
+        for (const HIGHLIGHT_RECORD* h = string.highlight_list;
+             h != nullptr && (h->id != 0 || h->first != 0 || h->last != 0); ++h)
+            lit = lit || (h->id == selection && static_cast<std::int32_t>(i) >= h->first &&
+                          static_cast<std::int32_t>(i) <= h->last);
+        if (!lit) out[i] = ' ';
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Gauges carried by several modules
 

@@ -126,16 +126,8 @@ TEST_F(Adf, SelectionHighlightsItsDigits) {
     for (const auto& [selection, lit] : cases) {
         host_.set_selection(selection);
         host_.update();
-        std::string shown = text(kFrequency);
-        const auto& s = reinterpret_cast<const ELEMENT_STRING&>(*element(adf, kFrequency).element);
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            bool on = false;
-            for (const HIGHLIGHT_RECORD* h = s.highlight_list; h->id != 0; ++h)
-                on = on || (h->id == selection && static_cast<std::int32_t>(i) >= h->first &&
-                            static_cast<std::int32_t>(i) <= h->last);
-            if (!on) shown[i] = ' ';
-        }
-        EXPECT_EQ(shown, lit) << "selection " << selection;
+        EXPECT_EQ(gauge_test::highlighted(element(adf, kFrequency), selection), lit)
+            << "selection " << selection;
     }
 }
 

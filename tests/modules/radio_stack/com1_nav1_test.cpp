@@ -41,22 +41,6 @@ class Com1Nav1 : public gauge_test::HostTest {
     }
 };
 
-// The text with every character the host draws in the highlight colour kept and the others
-// blanked, for the host's current keyboard selection.
-std::string highlighted(const host::ElementState& s, std::int32_t selection) {
-    const auto& string = reinterpret_cast<const ELEMENT_STRING&>(*s.element);
-    std::string out = s.text.data();
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        bool lit = false;
-        for (const HIGHLIGHT_RECORD* h = string.highlight_list;
-             h != nullptr && (h->id != 0 || h->first != 0 || h->last != 0); ++h)
-            lit = lit || (h->id == selection && static_cast<std::int32_t>(i) >= h->first &&
-                          static_cast<std::int32_t>(i) <= h->last);
-        if (!lit) out[i] = ' ';
-    }
-    return out;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Layout
 
@@ -208,7 +192,7 @@ TEST_P(Com1Nav1Highlight, FollowsTheKeyboardSelection) {
     set_all(0x2345);
     host_.set_selection(c.selection);
     host_.update();
-    EXPECT_EQ(highlighted(element(radio, c.element), host_.selection()), c.lit);
+    EXPECT_EQ(gauge_test::highlighted(element(radio, c.element), host_.selection()), c.lit);
 }
 
 INSTANTIATE_TEST_SUITE_P(
