@@ -136,6 +136,81 @@ TEST(StripedFlag, RedAndWhiteStripes) {
     EXPECT_GT(white, 100);
 }
 
+// A lit picture drawn over its unlit one on the face must hide it: lit or not, a piece paints
+// the same pixels, all inside its box, and lighting it changes what they show.
+struct LitCase {
+    const char* name;
+    void (*draw)(cairo_t* cr, const art::Box& b, bool lit);
+};
+const LitCase kLitCases[] = {
+    {"legend_key",
+     [](cairo_t* cr, const art::Box& b, bool lit) {
+         art::legend_key(cr, b, "HDG", {.legend = lit ? art::kAmberLit : art::kWhite, .lit = lit});
+     }},
+    {"indicator_bar", [](cairo_t* cr, const art::Box& b,
+                         bool lit) { art::indicator_bar(cr, b, art::kAmberLit, lit); }},
+    {"square_lamp", [](cairo_t* cr, const art::Box& b,
+                       bool lit) { art::square_lamp(cr, b, "M", art::kAmberLit, lit); }},
+};
+
+class LitPieces : public testing::TestWithParam<LitCase> {};
+
+TEST_P(LitPieces, CoverTheirUnlitPictureExactly) {
+    const art::Box box{3, 4, 34, 20};
+    art::Canvas unlit(40, 28), lit(40, 28);
+    GetParam().draw(unlit.cr(), box, false);
+    GetParam().draw(lit.cr(), box, true);
+    const render::RgbImage off = unlit.pixels(), on = lit.pixels();
+    int mismatched = 0, outside = 0, differ = 0;
+    for (int y = 0; y < 28; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const auto i = (static_cast<std::size_t>(y) * 40 + x) * 3;
+            const bool painted_off = off.rgb[i] + off.rgb[i + 1] + off.rgb[i + 2] > 0;
+            const bool painted_on = on.rgb[i] + on.rgb[i + 1] + on.rgb[i + 2] > 0;
+            const bool inside = x >= box.x && x < box.right() && y >= box.y && y < box.bottom();
+            mismatched += painted_off != painted_on;
+            outside += painted_on && !inside;
+            differ += off.rgb[i] != on.rgb[i] || off.rgb[i + 1] != on.rgb[i + 1] ||
+                      off.rgb[i + 2] != on.rgb[i + 2];
+        }
+    EXPECT_EQ(mismatched, 0);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(differ, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, LitPieces, testing::ValuesIn(kLitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The end of a rocker pressed in lies in shadow: the top (or right end) when on.
+struct RockerCase {
+    const char* name;
+    art::Rocking rocking;
+    bool on;
+    bool first_end_darker;  // the top, or the left end
+};
+constexpr RockerCase kRockerCases[] = {
+    {"up_down_on", art::Rocking::UpDown, true, true},
+    {"up_down_off", art::Rocking::UpDown, false, false},
+    {"across_on", art::Rocking::Across, true, false},
+    {"across_off", art::Rocking::Across, false, true},
+};
+
+class RockerSwitch : public testing::TestWithParam<RockerCase> {};
+
+TEST_P(RockerSwitch, PressedEndInShadow) {
+    const RockerCase& c = GetParam();
+    art::Canvas canvas(60, 30);
+    art::rocker_switch(canvas.cr(), canvas.box(), c.on, c.rocking);
+    const bool across = c.rocking == art::Rocking::Across;
+    // Half way between the middle and each outer end.
+    const Rgb first = pixel(canvas, across ? art::Point{15, 15} : art::Point{30, 7});
+    const Rgb second = pixel(canvas, across ? art::Point{45, 15} : art::Point{30, 22});
+    EXPECT_EQ(first.g < second.g, c.first_end_darker);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, RockerSwitch, testing::ValuesIn(kRockerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Names round a selector knob stand outside the circle whatever their direction.
 TEST(LabelBeyond, StaysClearOfTheCircle) {
     for (double degrees : {art::kUp, art::kRight, art::kDown, art::kLeft, -135.0, 30.0}) {

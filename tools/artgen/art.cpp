@@ -108,6 +108,12 @@ std::vector<MouseArea> areas_inside(const std::vector<MouseArea>& all, const Box
     return out;
 }
 
+Box text_box(const ELEMENT_STRING& text) {
+    return {static_cast<double>(text.header.position.x),
+            static_cast<double>(text.header.position.y), static_cast<double>(text.size.x),
+            static_cast<double>(text.size.y)};
+}
+
 std::vector<Registration>& registry() {
     static std::vector<Registration> all;
     return all;

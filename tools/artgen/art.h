@@ -95,6 +95,9 @@ class ModuleArt {
 // The areas of `all` that lie inside `group`, in their order.
 std::vector<MouseArea> areas_inside(const std::vector<MouseArea>& all, const Box& group);
 
+// The box a string element's text is drawn in, in gauge pixels: its position and its size.
+Box text_box(const ELEMENT_STRING& text);
+
 using ArtFunction = void (*)(ModuleArt&);
 
 struct Registration {

@@ -46,25 +46,44 @@ void selector_positions(cairo_t* cr, Point c, double r, const std::vector<Positi
     }
 }
 
-void rocker_switch(cairo_t* cr, const Box& b, bool on) {
+void rocker_switch(cairo_t* cr, const Box& b, bool on, Rocking rocking) {
     set_colour(cr, {20, 20, 22});
     rounded_rect(cr, b, std::min(b.w, b.h) * 0.15);
     cairo_fill(cr);
     const Box rocker = b.inset(std::max(1.5, std::min(b.w, b.h) * 0.12));
-    const Box upper{rocker.x, rocker.y, rocker.w, rocker.h / 2};
-    const Box lower{rocker.x, rocker.y + rocker.h / 2, rocker.w, rocker.h / 2};
-    // The end pressed in lies in shadow; the raised end catches the light.
-    cairo_rectangle(cr, upper.x, upper.y, upper.w, upper.h);
-    fill_vertical(cr, upper, on ? Colour{34, 34, 36} : Colour{120, 120, 124},
-                  on ? Colour{52, 52, 55} : Colour{70, 70, 74});
-    cairo_rectangle(cr, lower.x, lower.y, lower.w, lower.h);
-    fill_vertical(cr, lower, on ? Colour{70, 70, 74} : Colour{52, 52, 55},
-                  on ? Colour{120, 120, 124} : Colour{34, 34, 36});
-    const double y = rocker.y + rocker.h / 2;
+    const bool across = rocking == Rocking::Across;
+    // The rocker's two ends: top and bottom, or left and right. The on end is the top, or the
+    // right end of a rocker rocking across.
+    const Box first = across ? Box{rocker.x, rocker.y, rocker.w / 2, rocker.h}
+                             : Box{rocker.x, rocker.y, rocker.w, rocker.h / 2};
+    const Box second = across ? Box{rocker.x + rocker.w / 2, rocker.y, rocker.w / 2, rocker.h}
+                              : Box{rocker.x, rocker.y + rocker.h / 2, rocker.w, rocker.h / 2};
+    const bool first_pressed = across ? !on : on;
+    // The end pressed in lies in shadow; the raised end catches the light, most at its outer
+    // edge.
+    const auto end = [&](const Box& e, bool leading, bool pressed) {
+        const Colour outer = pressed ? Colour{34, 34, 36} : Colour{120, 120, 124};
+        const Colour inner = pressed ? Colour{52, 52, 55} : Colour{70, 70, 74};
+        cairo_pattern_t* shade = across ? cairo_pattern_create_linear(e.x, 0, e.right(), 0)
+                                        : cairo_pattern_create_linear(0, e.y, 0, e.bottom());
+        add_stop(shade, 0, leading ? outer : inner);
+        add_stop(shade, 1, leading ? inner : outer);
+        cairo_rectangle(cr, e.x, e.y, e.w, e.h);
+        cairo_set_source(cr, shade);
+        cairo_fill(cr);
+        cairo_pattern_destroy(shade);
+    };
+    end(first, true, first_pressed);
+    end(second, false, !first_pressed);
     set_colour(cr, {14, 14, 15});
     cairo_set_line_width(cr, 1);
-    cairo_move_to(cr, rocker.x, y);
-    cairo_line_to(cr, rocker.right(), y);
+    if (across) {
+        cairo_move_to(cr, second.x, rocker.y);
+        cairo_line_to(cr, second.x, rocker.bottom());
+    } else {
+        cairo_move_to(cr, rocker.x, second.y);
+        cairo_line_to(cr, rocker.right(), second.y);
+    }
     cairo_stroke(cr);
 }
 
@@ -102,6 +121,77 @@ void lit_key(cairo_t* cr, const Box& b, const std::string& text, double size, bo
     solid_rect(cr, b, kNearBlack);
     label(cr, text, b.centre(), size,
           {.colour = lit ? colour : Colour{52, 46, 40}, .font = Font::Condensed});
+}
+
+void legend_key(cairo_t* cr, const Box& b, const std::string& text, const KeyLook& look) {
+    push_button(cr, b, false, look.cap);
+    // On the middle of the raised cap, whose shaded lower edge lifts it a little.
+    const Point at{b.x + b.w / 2, b.y + b.h / 2 - 0.5};
+    if (look.lit) {
+        // The lamp behind the legend lights the cap round it.
+        const Point ext = label_extent(cr, text, look.text_size, Font::Condensed);
+        const double reach = std::max(ext.x, ext.y) * 0.75;
+        cairo_save(cr);
+        rounded_rect(cr, b.inset(1.5), std::min(2.0, std::min(b.w, b.h) / 4));
+        cairo_clip(cr);
+        cairo_pattern_t* glow = cairo_pattern_create_radial(at.x, at.y, 0, at.x, at.y, reach);
+        const Colour c = look.legend;
+        cairo_pattern_add_color_stop_rgba(glow, 0, c.r / 255.0, c.g / 255.0, c.b / 255.0, 0.45);
+        cairo_pattern_add_color_stop_rgba(glow, 1, c.r / 255.0, c.g / 255.0, c.b / 255.0, 0);
+        cairo_set_source(cr, glow);
+        cairo_paint(cr);
+        cairo_pattern_destroy(glow);
+        cairo_restore(cr);
+    }
+    label(cr, text, at, look.text_size, {.colour = look.legend, .font = Font::Condensed});
+}
+
+namespace {
+
+// The colour moved `amount` (0 to 1) of the way towards white.
+Colour towards_white(Colour c, double amount) {
+    const auto channel = [amount](int v) { return static_cast<int>(v + (255 - v) * amount); };
+    return {channel(c.r), channel(c.g), channel(c.b)};
+}
+
+}  // namespace
+
+void indicator_bar(cairo_t* cr, const Box& b, Colour colour, bool lit) {
+    const double corner = std::min(b.w, b.h) / 3;
+    set_colour(cr, {20, 20, 22});
+    rounded_rect(cr, b, corner);
+    cairo_fill(cr);
+    const Box lens = b.inset(1);
+    rounded_rect(cr, lens, std::max(0.5, corner - 1));
+    if (!lit) {
+        fill_vertical(cr, lens, shade(colour, 0.18), shade(colour, 0.28));
+        return;
+    }
+    fill_vertical(cr, lens, towards_white(colour, 0.55), colour);
+}
+
+void square_lamp(cairo_t* cr, const Box& b, const std::string& letter, Colour colour, bool lit) {
+    const double corner = std::min(b.w, b.h) * 0.18;
+    set_colour(cr, {22, 22, 24});
+    rounded_rect(cr, b, corner);
+    cairo_fill(cr);
+    const Box lens = b.inset(std::max(2.0, std::min(b.w, b.h) * 0.12));
+    rounded_rect(cr, lens, corner * 0.6);
+    if (lit) {
+        const Point c = lens.centre();
+        cairo_pattern_t* glow = cairo_pattern_create_radial(c.x - lens.w * 0.15, c.y - lens.h * 0.2,
+                                                            0, c.x, c.y, lens.w * 0.75);
+        add_stop(glow, 0, towards_white(colour, 0.8));
+        add_stop(glow, 0.5, colour);
+        add_stop(glow, 1, shade(colour, 0.8));
+        cairo_set_source(cr, glow);
+        cairo_fill(cr);
+        cairo_pattern_destroy(glow);
+    } else {
+        fill_vertical(cr, lens, shade(colour, 0.34), shade(colour, 0.2));
+    }
+    label(cr, letter, {lens.centre().x, lens.centre().y + 0.5}, lens.h * 0.62,
+          {.colour = lit ? Colour{36, 32, 30} : shade(colour, 0.6)});
 }
 
 void drum_strip(Canvas& canvas, const std::vector<std::string>& texts, double text_size,

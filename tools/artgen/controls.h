@@ -27,8 +27,10 @@ void selector_positions(cairo_t* cr, Point centre, double radius,
                         double tick_width = 1.5);
 
 // A rocker switch filling the box: a dark frame and a rocker pressed in at its top when on, at its
-// bottom when off, the pressed end in shadow.
-void rocker_switch(cairo_t* cr, const Box& b, bool on);
+// bottom when off, the pressed end in shadow. Rocking across, it is pressed in at its right end
+// when on, at its left end when off.
+enum class Rocking { UpDown, Across };
+void rocker_switch(cairo_t* cr, const Box& b, bool on, Rocking rocking = Rocking::UpDown);
 
 // A push button filling the box: a dark well and a cap of `cap` grey, lit from above; pressed,
 // the cap sinks and darkens.
@@ -42,6 +44,26 @@ void lamp(cairo_t* cr, Point centre, double radius, Colour colour, bool lit);
 // grey when not.
 void lit_key(cairo_t* cr, const Box& b, const std::string& text, double size, bool lit,
              Colour colour = kAmberLit);
+
+// A push key with its legend on the cap, filling the box: the push button's raised cap and the
+// legend centred on it. A lit legend glows in its colour. The key covers the same pixels lit or
+// not, so a lit key drawn over the unlit one hides it exactly.
+struct KeyLook {
+    double text_size = 9;
+    Colour legend = {214, 214, 208};
+    bool lit = false;
+    Colour cap = {64, 64, 67};
+};
+void legend_key(cairo_t* cr, const Box& b, const std::string& text, const KeyLook& look = {});
+
+// A small indicator bar filling the box: a dark slot when off, a glowing bar of `colour` when on.
+// Lit or not it covers the same pixels.
+void indicator_bar(cairo_t* cr, const Box& b, Colour colour, bool lit);
+
+// A square annunciator lamp filling the box: a dark bezel and a lens carrying `letter`, glowing
+// in `colour` with the letter dark when lit, dull with the letter faint when not. Lit or not it
+// covers the same pixels.
+void square_lamp(cairo_t* cr, const Box& b, const std::string& letter, Colour colour, bool lit);
 
 // A drum strip: equal cells from the top of the canvas, cell k showing texts[k] in white on a
 // dark drum shaded darker towards the cell's edges. Throws unless the height divides into the
