@@ -26,6 +26,9 @@ void selector_positions(cairo_t* cr, Point centre, double radius,
                         const std::vector<Position>& positions, double text_size,
                         double tick_width = 1.5);
 
+// A power knob's two positions: OFF pointing left, ON pointing up (the radios' knobs).
+inline const std::vector<Position> kOffOnPositions = {{kLeft, "OFF"}, {kUp, "ON"}};
+
 // A rocker switch filling the box: a dark frame and a rocker pressed in at its top when on, at its
 // bottom when off, the pressed end in shadow. Rocking across, it is pressed in at its right end
 // when on, at its left end when off.

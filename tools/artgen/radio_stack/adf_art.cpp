@@ -18,7 +18,6 @@ constexpr int FACE = 330;
 constexpr int POWER = 332;  // off; on the next image
 
 // A power knob points left when off, up when on.
-const std::vector<art::Position> POWER_POSITIONS = {{art::kLeft, "OFF"}, {art::kUp, "ON"}};
 constexpr double POWER_RADIUS = 11.5;
 
 // The readouts from the left, and the step columns from the left with the digit each steps.
@@ -108,7 +107,7 @@ void face(art::Canvas& c, const Layout& l) {
 
     // Power knob legends.
     const art::Point knob = l.power.centre();
-    art::selector_positions(cr, knob, POWER_RADIUS, POWER_POSITIONS, 7.5);
+    art::selector_positions(cr, knob, POWER_RADIUS, art::kOffOnPositions, 7.5);
     art::label(cr, "PWR", {knob.x, l.power.bottom() + 8}, 7.5);
 
     // The click pad on the left, with the indicator the click shows.
@@ -129,7 +128,7 @@ void draw_adf(art::ModuleArt& a) {
     for (const bool on : {false, true})
         a.draw(POWER + on, [&](art::Canvas& c) {
             art::knob(c.cr(), {c.width() / 2.0, c.height() / 2.0}, POWER_RADIUS,
-                      POWER_POSITIONS[on].angle);
+                      art::kOffOnPositions[on].angle);
         });
 }
 

@@ -23,7 +23,6 @@
 namespace {
 
 // A power knob points left when off, up when on.
-const std::vector<art::Position> POWER_POSITIONS = {{art::kLeft, "OFF"}, {art::kUp, "ON"}};
 
 // The click areas calling back on a left or right half (a power knob's off and on halves), as
 // one box.
@@ -120,7 +119,7 @@ void face1(art::Canvas& c, const art::ModuleArt& a, const Com1Nav1& r) {
     }
     // Power knob positions; the ident knob's two positions.
     const art::Point power{r.power.x + r.power_centre.x, r.power.y + r.power_centre.y};
-    art::selector_positions(cr, power, POWER1_RADIUS, POWER_POSITIONS, 7.5);
+    art::selector_positions(cr, power, POWER1_RADIUS, art::kOffOnPositions, 7.5);
     art::label(cr, "PWR", {power.x - POWER1_RADIUS - 16, power.y + 12}, 7, unit);
     const double ident_r = r.ident.w / 2 - 2;
     art::selector_positions(cr, r.ident.centre(), ident_r,
@@ -141,7 +140,7 @@ void draw_com1_nav1(art::ModuleArt& a) {
     }
     for (const bool on : {false, true})
         a.draw(POWER1 + on, [&](art::Canvas& c) {
-            art::knob(c.cr(), r.power_centre, POWER1_RADIUS, POWER_POSITIONS[on].angle);
+            art::knob(c.cr(), r.power_centre, POWER1_RADIUS, art::kOffOnPositions[on].angle);
         });
     // The ident knob pushed in (audio off) and pulled out, showing its chrome collar.
     const double ident_r = r.ident.w / 2 - 2;
@@ -266,7 +265,7 @@ void face2(art::Canvas& c, const art::ModuleArt& a, const Com2Nav2& r) {
         const art::Point at{
             r.halves.centre().x - r.knobs.front()->header.position.x + k->header.position.x,
             r.halves.centre().y - r.knobs.front()->header.position.y + k->header.position.y};
-        art::selector_positions(cr, at, knob_r + 1, POWER_POSITIONS, 10, 2);
+        art::selector_positions(cr, at, knob_r + 1, art::kOffOnPositions, 10, 2);
         art::label(cr, k->source_var.id == 0 ? "PWR" : "VOL", {at.x, at.y + knob_r + 13}, 10);
     }
 }
@@ -288,7 +287,7 @@ void draw_com2_nav2(art::ModuleArt& a) {
     for (const bool on : {false, true})
         a.draw(KNOB2 + on, [&](art::Canvas& c) {
             art::knob(c.cr(), knob, std::min(r.halves.w, r.halves.h) / 2 - 1.5,
-                      POWER_POSITIONS[on].angle);
+                      art::kOffOnPositions[on].angle);
         });
     // The drums: digits, and the pair drum showing the frequency's leading "1" with the digit,
     // each character in a column as wide as a one-digit drum.
