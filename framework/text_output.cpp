@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "conversions.h"
 #include "platform.h"
 
 namespace {
@@ -49,4 +50,12 @@ void write_int_text(char* buffer, std::size_t chars, const char* format, ...) {
 
 void write_overflow_mark(char* buffer, std::size_t chars) {
     mark(buffer, chars);
+}
+
+void write_truncated(char* buffer, std::size_t chars, const char* format, double value) {
+    // The open interval whose values truncate into the int32 range; NaN fails both tests.
+    constexpr double kBelowInt32 = -2147483649.0;
+    constexpr double kAboveInt32 = 2147483648.0;
+    if (!(value > kBelowInt32 && value < kAboveInt32)) return mark(buffer, chars);
+    write_text(buffer, chars, format, truncate_to_i32(value));
 }

@@ -20,3 +20,9 @@ void write_int_text(char* buffer, std::size_t chars, const char* format, ...);
 // Fills the whole field with OVERFLOW_MARK: for a value the field cannot show, found before any
 // formatting.
 void write_overflow_mark(char* buffer, std::size_t chars);
+
+// A whole number read off a double: the value truncated toward zero (truncate_to_i32) in a
+// standard printf integer format ("%4d"). A value whose truncation is not its own integer part
+// (NaN, the infinities, anything beyond the int32 range, which truncate_to_i32 wraps) fills the
+// field with OVERFLOW_MARK instead of showing an unrelated number.
+void write_truncated(char* buffer, std::size_t chars, const char* format, double value);

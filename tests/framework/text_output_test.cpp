@@ -102,4 +102,45 @@ TEST(WriteText, ZeroWidthFieldsAndMissingBuffersTakeNothing) {
     write_int_text(nullptr, 5, "%d", 1);
 }
 
+// Whole numbers read off doubles: truncated toward zero, or the mark where truncation would not
+// give the value's own integer part.
+struct TruncatedCase {
+    const char* name;
+    double value;
+    const char* expected;
+};
+
+class WriteTruncated : public testing::TestWithParam<TruncatedCase> {};
+
+TEST_P(WriteTruncated, ShowsTheIntegerPartOrTheMark) {
+    Field field(4);
+    write_truncated(field.buffer(), field.chars, "%4d", GetParam().value);
+    EXPECT_EQ(field.text(), GetParam().expected);
+    EXPECT_TRUE(field.guards_intact());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, WriteTruncated,
+    testing::Values(TruncatedCase{"padded", 850.2, " 850"}, TruncatedCase{"widest", 9999.9, "9999"},
+                    TruncatedCase{"too_wide", 10000, "----"},
+                    TruncatedCase{"widest_negative", -999.9, "-999"},
+                    TruncatedCase{"too_wide_negative", -1000, "----"},
+                    TruncatedCase{"minus_half_truncates_to_zero", -0.5, "   0"},
+                    // 2^32 + 1000 would wrap to 1000, which fits.
+                    TruncatedCase{"wraps_to_a_fitting_number", 4294968296.0, "----"},
+                    TruncatedCase{"wraps_below", -4294966296.0, "----"},
+                    TruncatedCase{"nan", NAN, "----"}, TruncatedCase{"infinity", INFINITY, "----"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WriteTruncated, TakesTheWholeInt32Range) {
+    Field field(11);
+    write_truncated(field.buffer(), field.chars, "%d", 2147483647.9);
+    EXPECT_EQ(field.text(), "2147483647");
+    write_truncated(field.buffer(), field.chars, "%d", -2147483648.9);
+    EXPECT_EQ(field.text(), "-2147483648");
+    write_truncated(field.buffer(), field.chars, "%d", 2147483648.0);
+    EXPECT_EQ(field.text(), "-----------");
+    EXPECT_TRUE(field.guards_intact());
+}
+
 }  // namespace

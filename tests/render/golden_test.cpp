@@ -51,6 +51,34 @@ const GoldenCase kGoldenCases[] = {
       "set 850 0.5", "update"}},
     // No TO/FROM: both arrows hidden, the NAV flag in view.
     {"hsi_no_signal", "Tarvic0", "hsi", {"set 84 0", "set 854 45", "set 45 45", "update"}},
+    // 1,800 rpm with the readout on; 4,567.85 hours: wheels 4, 5, 6, 7 and the tenths wheel
+    // halfway between its 8 and its 9.
+    {"rpm_1800_hours_4567_85",
+     "Tarvic0",
+     "Rpm",
+     {"set 390 1800", "set 607 16444260", "click g 150 180", "update"}},
+    // Engine stopped, readout off; 1,238.75 hours: 1, 2, 3, 8 and the tenths halfway from 7 to 8.
+    {"rpm_stopped_hours_1238_75", "Tarvic0", "Rpm", {"set 390 0", "set 607 4459500", "update"}},
+    // 12,000 rpm does not fit "%4d": the readout shows the overflow mark, the needle stops at
+    // 3,500.
+    {"rpm_readout_overflow", "Tarvic0", "Rpm", {"set 390 12000", "click g 150 180", "update"}},
+    // 24.3 inHg (token 391 x 0.014139) with the readout on: "24".
+    {"manifold_24_3", "Tarvic0", "Man", {"set 391 1718.65", "click g 150 180", "update"}},
+    // Below the scale with the readout off: the needle rests on 10.
+    {"manifold_below_scale", "Tarvic0", "Man", {"set 391 500", "update"}},
+    // 5.0 inHg straight up; with the panel bus failed the needle drops to 3.
+    {"suction_5_0", "Tarvic0", "Succion", {"set 353 5", "update"}},
+    {"suction_panel_failed",
+     "Tarvic0",
+     "Succion",
+     {"set 353 5", "fail ELECTRICAL_PANELS", "update"}},
+    // 12.5 A charging; the expression's variable not set (the needle at 0); -80 A held at -60.
+    {"ammeter_12_5", "Tarvic0", "Amps", {"simvar \"Electrical total load amps\" 12.5", "update"}},
+    {"ammeter_no_value", "Tarvic0", "Amps", {"update"}},
+    {"ammeter_discharge_beyond_scale",
+     "Tarvic0",
+     "Amps",
+     {"simvar \"Electrical total load amps\" -80", "update"}},
     // COM1 122.80 / 118.90, NAV1 110.30 / 114.50, the COM1 megahertz selected for the keyboard.
     {"com1nav1_on_selected",
      "RadioTarvic",
@@ -120,6 +148,11 @@ const GoldenCase kGoldenCases[] = {
      "Tarvic0",
      "Altimetro",
      {"set 74 4500", "set 76 29.92", "click g 150 180", "update"},
+     render::Light::Night},
+    {"rpm_night",
+     "Tarvic0",
+     "Rpm",
+     {"set 390 2400", "set 607 4459500", "click g 150 180", "update"},
      render::Light::Night},
 };
 

@@ -3,6 +3,7 @@
 // exact opening colour, labels clear of the circle they stand round.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -84,6 +85,28 @@ TEST(DrumStrip, EveryCellCarriesItsDigit) {
             for (int x = 0; x < 18; ++x)
                 lit += bright(pixel(strip, {static_cast<double>(x), static_cast<double>(y)}));
         EXPECT_GT(lit, 10) << "cell " << cell;
+    }
+}
+
+// Ten cells of 22.7 pixels on a 227-pixel strip, in either pair of colours: the middle row of
+// cell k carries ink, the row between two cells is drum.
+TEST(CounterWheel, TenDigitsInCellsOfATenthOfTheHeight) {
+    for (const art::WheelColours colours : {art::kWheelLightOnDark, art::kWheelDarkOnLight}) {
+        art::Canvas strip(16, 227);
+        art::counter_wheel(strip, 15, colours);
+        const auto inked = [&](Rgb c) {
+            return std::abs(c.r - colours.ink.r) < 60 && std::abs(c.g - colours.ink.g) < 60;
+        };
+        for (int cell = 0; cell < 10; ++cell) {
+            const double middle = (cell + 0.5) * 22.7;
+            int ink = 0, edge = 0;
+            for (int x = 0; x < 16; ++x) {
+                ink += inked(pixel(strip, {static_cast<double>(x), middle}));
+                edge += inked(pixel(strip, {static_cast<double>(x), cell * 22.7}));
+            }
+            EXPECT_GT(ink, 0) << "cell " << cell;
+            EXPECT_EQ(edge, 0) << "top of cell " << cell;
+        }
     }
 }
 

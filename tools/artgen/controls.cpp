@@ -231,6 +231,25 @@ std::vector<std::string> drum_numbers(int first, int last, int lead) {
     return out;
 }
 
+void counter_wheel(Canvas& canvas, double text_size, WheelColours colours) {
+    cairo_t* cr = canvas.cr();
+    constexpr int kDigits = 10;
+    const double cell = canvas.height() / static_cast<double>(kDigits), width = canvas.width();
+    for (int k = 0; k < kDigits; ++k) {
+        const double top = k * cell;
+        cairo_pattern_t* drum = cairo_pattern_create_linear(0, top, 0, top + cell);
+        add_stop(drum, 0, shade(colours.drum, 0.55));
+        add_stop(drum, 0.5, colours.drum);
+        add_stop(drum, 1, shade(colours.drum, 0.55));
+        cairo_set_source(cr, drum);
+        cairo_rectangle(cr, 0, top, width, cell);
+        cairo_fill(cr);
+        cairo_pattern_destroy(drum);
+        label(cr, std::to_string(k), {width / 2, top + cell / 2}, text_size,
+              {.colour = colours.ink, .font = Font::Condensed});
+    }
+}
+
 void strip_window(Canvas& canvas, int frame) {
     solid_rect(canvas.cr(), canvas.box(), {34, 34, 36});
     solid_rect(canvas.cr(), canvas.box().inset(frame), kOpening);

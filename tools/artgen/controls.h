@@ -76,6 +76,18 @@ void drum_strip(Canvas& canvas, const std::vector<std::string>& texts, double te
                 double pitch = 0);
 // The texts of a drum from `first` to `last`, each plus `lead` (a drum showing "10" to "19").
 std::vector<std::string> drum_numbers(int first, int last, int lead = 0);
+// A counter wheel's strip: the digits 0 to 9 from the top in ten equal cells, each a tenth of the
+// canvas height. The cells need not be whole pixels (a 227-pixel strip has cells of 22.7): the
+// host scrolls a strip by the same fraction of its height per step. Each cell is shaded darker
+// towards its edges, as a drum is.
+struct WheelColours {
+    Colour ink;
+    Colour drum;
+};
+inline constexpr WheelColours kWheelLightOnDark{kWhite, {58, 58, 60}};
+inline constexpr WheelColours kWheelDarkOnLight{{18, 18, 18}, {236, 236, 230}};  // inverted
+void counter_wheel(Canvas& canvas, double text_size, WheelColours colours);
+
 // A strip or sprite window: the opening over the whole canvas inside a `frame`-pixel dark frame.
 void strip_window(Canvas& canvas, int frame);
 

@@ -77,6 +77,16 @@ void scale_marks(cairo_t* cr, Point centre, const Scale& s) {
     }
 }
 
+void scale_band(cairo_t* cr, Point centre, double from_degrees, double to_degrees, double r_inner,
+                double r_outer, Colour colour) {
+    cairo_new_path(cr);
+    cairo_arc(cr, centre.x, centre.y, r_outer, radians(from_degrees), radians(to_degrees));
+    cairo_arc_negative(cr, centre.x, centre.y, r_inner, radians(to_degrees), radians(from_degrees));
+    cairo_close_path(cr);
+    set_colour(cr, colour);
+    cairo_fill(cr);
+}
+
 Scale table_scale(const ELEMENT_NEEDLE& needle) {
     if (needle.nonlinearity == nullptr || needle.nonlinearity_count == 0)
         throw std::runtime_error("needle " + std::to_string(needle.header.image_id) +

@@ -43,6 +43,11 @@ struct Scale {
 };
 void scale_marks(cairo_t* cr, Point centre, const Scale& scale);
 
+// A coloured band along a scale (a green arc, a red line): the ring between the two radii from
+// `from_degrees` clockwise to `to_degrees`, angles as needle_angle gives them.
+void scale_band(cairo_t* cr, Point centre, double from_degrees, double to_degrees, double r_inner,
+                double r_outer, Colour colour);
+
 // The scale of a table needle: angles from the table, the values from its first row to its last.
 Scale table_scale(const ELEMENT_NEEDLE& needle);
 

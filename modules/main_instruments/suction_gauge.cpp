@@ -1,0 +1,13 @@
+// "Succion" of Tarvic0: the suction gauge's rows as they are, the needle over the face.
+#include "suction.h"
+#include "tarvic0_gauge_headers.h"
+
+namespace {
+
+extern ELEMENT_NEEDLE pointer;
+ELEMENT_STATIC_IMAGE face = static_image(suction_rows::face, elements<pointer>);
+ELEMENT_NEEDLE pointer = needle(suction_rows::pointer);
+
+}  // namespace
+
+GAUGEHDR gauge_suction = gauge_header("Succion", elements<face>, 70, suction_rows::mouse);
