@@ -69,11 +69,12 @@ std::int32_t current_to_from() {
 }
 
 // "%3d" of the truncated value while the readout switch is on, the empty text while it is off;
-// returns the value unchanged.
+// returns the value unchanged. A value with no int32 integer part (NaN, huge) shows the overflow
+// mark rather than a wrapped number.
 double write_readout(ELEMENT_STRING* element, const char* empty_text) {
     const double value = var_float64(element->source_var[0].var_value);
     if (readout_on(element, readout_switch, empty_text))
-        write_text(element->string, element->char_count, "%3d", truncate_to_i32(value));
+        write_truncated(element->string, element->char_count, "%3d", value);
     return value;
 }
 

@@ -346,7 +346,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ReadoutCase{"one_digit", 5, "  5"}, ReadoutCase{"zero", 0, "  0"},
                     ReadoutCase{"truncated", 359.9, "359"}, ReadoutCase{"widest", 999.9, "999"},
                     ReadoutCase{"too_wide", 1000, "---"}, ReadoutCase{"negative", -99, "-99"},
-                    ReadoutCase{"too_wide_negative", -100, "---"}),
+                    ReadoutCase{"too_wide_negative", -100, "---"},
+                    ReadoutCase{"wraps_in_32_bits", 4294967301.0, "---"}),
     case_name<ReadoutCase>);
 
 TEST_F(Hsi, UpperDialTogglesWindow1006AndReturnsTheHostResult) {
