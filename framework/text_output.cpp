@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "conversions.h"
 #include "platform.h"
 
 namespace {
@@ -49,4 +50,13 @@ void write_int_text(char* buffer, std::size_t chars, const char* format, ...) {
 
 void write_overflow_mark(char* buffer, std::size_t chars) {
     mark(buffer, chars);
+}
+
+void write_truncated_text(char* buffer, std::size_t chars, const char* format, double value,
+                          ReadoutRange range) {
+    if (value > range.low && value < range.high) {
+        write_text(buffer, chars, format, truncate_to_i32(value));
+    } else {
+        mark(buffer, chars);
+    }
 }

@@ -20,3 +20,18 @@ void write_int_text(char* buffer, std::size_t chars, const char* format, ...);
 // Fills the whole field with OVERFLOW_MARK: for a value the field cannot show, found before any
 // formatting.
 void write_overflow_mark(char* buffer, std::size_t chars);
+
+// The values an integer readout shows: those strictly between `low` and `high`, whose
+// truncations fit its field ("%3d" in three characters: (-100, 1000), so -99.9 shows -99 and
+// 999.9 shows 999).
+struct ReadoutRange {
+    double low;
+    double high;
+};
+
+// Writes `value` truncated toward zero (truncate_to_i32) with a standard printf integer format
+// while it lies inside `range`; otherwise, NaN and the infinities included, the overflow mark.
+// The range is tested on the value itself, before the 32-bit conversion, which would wrap
+// 2^32 + 5 to 5, a number that fits and reads as another value.
+void write_truncated_text(char* buffer, std::size_t chars, const char* format, double value,
+                          ReadoutRange range);

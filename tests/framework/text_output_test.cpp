@@ -87,6 +87,23 @@ TEST(WriteText, MarksTheWholeFieldWhenTheTextDoesNotFit) {
     EXPECT_TRUE(field.guards_intact() && radio.guards_intact() && huge.guards_intact());
 }
 
+// The range is tested on the value, before the 32-bit conversion: 2^32 + 5 would wrap to 5.
+TEST(WriteTruncatedText, WritesValuesInsideTheRangeAndMarksTheRest) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{57.9, " 57"},     {-0.6, "  0"},     {999.99, "999"},       {-99.99, "-99"},
+                 {1000, "---"},     {-100, "---"},     {4294967301.0, "---"}, {NAN, "---"},
+                 {INFINITY, "---"}, {-INFINITY, "---"}};
+    for (const auto& c : cases) {
+        Field field(3);
+        write_truncated_text(field.buffer(), field.chars, "%3d", c.value, {-100, 1000});
+        EXPECT_EQ(field.text(), c.text) << c.value;
+        EXPECT_TRUE(field.guards_intact()) << c.value;
+    }
+    write_truncated_text(nullptr, 3, "%3d", 5, {-100, 1000});
+}
+
 TEST(WriteText, ZeroWidthFieldsAndMissingBuffersTakeNothing) {
     // A field of no characters holds only its terminating zero: every text overflows it.
     Field empty(0);
