@@ -4,6 +4,7 @@
 static GAUGEHDR* const tarvic0_gauges[] = {
     &gauge_vsi,
     &gauge_altimeter,
+    &gauge_turn,
     &gauge_hsi,
     nullptr,
 };

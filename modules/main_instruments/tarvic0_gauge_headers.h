@@ -5,4 +5,5 @@
 
 extern GAUGEHDR gauge_vsi;
 extern GAUGEHDR gauge_altimeter;
+extern GAUGEHDR gauge_turn;
 extern GAUGEHDR gauge_hsi;
