@@ -125,6 +125,15 @@ struct ScaleTable {
 
 inline constexpr ScaleTable no_table{};
 
+// True when a scale table's values rise strictly from row to row, for a static_assert beside the
+// table.
+template <std::size_t N>
+constexpr bool ascending_values(const NONLINEARITY (&table)[N]) {
+    for (std::size_t i = 1; i < N; ++i)
+        if (!(table[i - 1].value < table[i].value)) return false;
+    return true;
+}
+
 // A variable and the pixels (or degrees) per unit of it, for slider and sprite axes.
 struct ScaledVar {
     std::uint32_t var;

@@ -48,6 +48,12 @@ XY shown_xy(const SimulatedState& sim, bool zero, Element* element) {
 
 }  // namespace
 
+double pixel_offset(double value, double scale) {
+    const double offset = value * scale;
+    if (std::isnan(offset)) return 0;
+    return clamp_value(offset, -kMaxPixelOffset, kMaxPixelOffset);
+}
+
 bool ElementState::hidden() const {
     return (element->image_flags & IMAGE_HIDDEN) != 0 || failure == FAIL_ACTION_NO_DRAW;
 }
@@ -120,8 +126,8 @@ void update_element(ElementState& state, const SimulatedState& sim) {
         case ELEMENT_TYPE_SLIDER: {
             auto* s = reinterpret_cast<ELEMENT_SLIDER*>(e);
             const XY v = shown_xy(sim, zero, s);
-            state.x = v.x * s->scale_x;
-            state.y = v.y * s->scale_y;
+            state.x = pixel_offset(v.x, s->scale_x);
+            state.y = pixel_offset(v.y, s->scale_y);
             state.value = (s->update_y_cb || s->source_var_y.id != 0) ? v.y : v.x;
             break;
         }
@@ -145,8 +151,8 @@ void update_element(ElementState& state, const SimulatedState& sim) {
             sim.resolve(s->source_var_0, zero);  // before any callback, like x and y
             const XY v = shown_xy(sim, zero, s);
             const double v0 = shown(s, s->update_0_cb, s->source_var_0);
-            state.x = v.x * s->scale_x;
-            state.y = v.y * s->scale_y;
+            state.x = pixel_offset(v.x, s->scale_x);
+            state.y = pixel_offset(v.y, s->scale_y);
             state.rotation = v0 * s->scale_0;
             state.value = v0;
             break;

@@ -9,6 +9,15 @@
 
 namespace host {
 
+// The largest pixel offset the host hands on for a slider's or sprite's axis, either way: far
+// beyond any gauge's picture, and small enough that every drawing of it stays exact.
+inline constexpr double kMaxPixelOffset = 1e6;
+
+// A slider's or sprite's offset along one axis: the axis value times its scale, in pixels. A
+// product that is not a number gives no offset; one beyond kMaxPixelOffset (an infinity, a huge
+// value times its scale) stops there.
+double pixel_offset(double value, double scale);
+
 // A state for every element of a null-terminated root list, in draw order (tree pre-order), none
 // of them drawn yet. Throws HostError for a tree deeper than the host walks (as one that links
 // back into itself is).

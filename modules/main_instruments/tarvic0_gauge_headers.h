@@ -7,6 +7,7 @@ extern GAUGEHDR gauge_vsi;
 extern GAUGEHDR gauge_rpm;
 extern GAUGEHDR gauge_altimeter;
 extern GAUGEHDR gauge_manifold;
+extern GAUGEHDR gauge_turn;
 extern GAUGEHDR gauge_hsi;
 extern GAUGEHDR gauge_suction;
 extern GAUGEHDR gauge_ammeter;

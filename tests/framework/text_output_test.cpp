@@ -87,6 +87,24 @@ TEST(WriteText, MarksTheWholeFieldWhenTheTextDoesNotFit) {
     EXPECT_TRUE(field.guards_intact() && radio.guards_intact() && huge.guards_intact());
 }
 
+// A three-character field ("%3d", the airspeed) holds -99 to 999; 2^32 + 5, which the 32-bit
+// conversion would wrap to 5, shows the mark.
+TEST(WriteTruncatedThreePlaces, WritesValuesThatFitAndMarksTheRest) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{57.9, " 57"},     {-0.6, "  0"},     {999.99, "999"},       {-99.99, "-99"},
+                 {1000, "---"},     {-100, "---"},     {4294967301.0, "---"}, {NAN, "---"},
+                 {INFINITY, "---"}, {-INFINITY, "---"}};
+    for (const auto& c : cases) {
+        Field field(3);
+        write_truncated(field.buffer(), field.chars, "%3d", c.value);
+        EXPECT_EQ(field.text(), c.text) << c.value;
+        EXPECT_TRUE(field.guards_intact()) << c.value;
+    }
+    write_truncated(nullptr, 3, "%3d", 5);
+}
+
 TEST(WriteText, ZeroWidthFieldsAndMissingBuffersTakeNothing) {
     // A field of no characters holds only its terminating zero: every text overflows it.
     Field empty(0);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "element_update.h"
 #include "gauge_test.h"
 #include "tree_walk.h"
 
@@ -242,6 +243,34 @@ TEST_F(HostFixture, SlidersMovingImagesAndSpritesApplyTheirScalesAndRanges) {
     set(506, NAN);
     host_.update();
     EXPECT_DOUBLE_EQ(at(kStrip).y, 0);
+}
+
+// Slider and sprite offsets are finite and bounded whatever the values: a product that is not a
+// number gives no offset, infinities and huge products stop at a million pixels, and no huge
+// product reaches a drawing.
+TEST_F(HostFixture, SliderAndSpriteOffsetsStayFiniteAndBounded) {
+    struct Case {
+        double value;
+        double slider_x;  // scale 2
+        double sprite_x;  // scale 0.5
+    };
+    const Case cases[] = {{NAN, 0, 0},       {INFINITY, 1e6, 1e6}, {-INFINITY, -1e6, -1e6},
+                          {1e300, 1e6, 1e6}, {-1e300, -1e6, -1e6}, {4e5, 8e5, 2e5},
+                          {6e5, 1e6, 3e5},   {-3e6, -1e6, -1e6}};
+    for (const Case& c : cases) {
+        set(503, c.value);
+        set(504, c.value);  // the slider's y callback adds 1, its scale is 3
+        set(508, c.value);
+        host_.update();
+        EXPECT_EQ(at(kSlider).x, c.slider_x) << c.value;
+        EXPECT_EQ(at(kCard).x, c.sprite_x) << c.value;
+        EXPECT_TRUE(std::isfinite(at(kSlider).y)) << c.value;
+        EXPECT_LE(std::abs(at(kSlider).y), host::kMaxPixelOffset) << c.value;
+    }
+    set(504, NAN);
+    host_.update();
+    EXPECT_EQ(at(kSlider).y, 0);
+    EXPECT_TRUE(std::isnan(at(kSlider).value));  // the callback's result itself is kept
 }
 
 TEST_F(HostFixture, IconsShowNothingForMinusOneNanAndOutOfRangeIndexes) {

@@ -79,6 +79,16 @@ const GoldenCase kGoldenCases[] = {
      "Tarvic0",
      "Amps",
      {"simvar \"Electrical total load amps\" -80", "update"}},
+    // A standard-rate right turn with the ball out to the right; then the panel bus failed, the
+    // symbol wings level and the OFF flag in its window.
+    {"turn_standard_rate_right", "Tarvic0", "Turn", {"set 70 546", "set 69 48", "update 10"}},
+    {"turn_off_flag",
+     "Tarvic0",
+     "Turn",
+     {"set 70 546", "set 69 -16", "set 279 1", "fail ELECTRICAL_PANELS", "update 10"}},
+    // Cruise at 118.6 kt with the readout switched on; then 35 kt with the readout off.
+    {"asi_cruise_readout", "SolmenVFR", "Asi", {"set 61 118.6", "click g 150 200", "update 40"}},
+    {"asi_low_readout_off", "SolmenVFR", "Asi", {"set 61 35", "update 20"}},
     // COM1 122.80 / 118.90, NAV1 110.30 / 114.50, the COM1 megahertz selected for the keyboard.
     {"com1nav1_on_selected",
      "RadioTarvic",
