@@ -3,6 +3,8 @@
 
 static GAUGEHDR* const solmenvfr_gauges[] = {
     &gauge_asi,
+    &gauge_engine_left,
+    &gauge_engine_right,
     nullptr,
 };
 

@@ -4,3 +4,5 @@
 #include "module_contract.h"
 
 extern GAUGEHDR gauge_asi;
+extern GAUGEHDR gauge_engine_left;
+extern GAUGEHDR gauge_engine_right;

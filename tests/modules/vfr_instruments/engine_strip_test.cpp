@@ -1,0 +1,333 @@
+// "EngineL" and "EngineR", the engine strip, driven through the substitute host in every module
+// that carries its callbacks.
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "gauge_tables.h"
+#include "gauge_test.h"
+
+namespace {
+
+using namespace gauge_test::table;
+
+// Every module whose engine strip shares the five needle callbacks.
+constexpr const char* kModules[] = {"SolmenVFR"};
+
+// Pre-order element indexes: face, three needles, overlay.
+constexpr std::size_t FIRST_NEEDLE = 1;
+constexpr std::size_t OVERLAY = 4;
+
+// One needle as the pilot reads it: its gauge, its place in the tree, its token, its pivot and
+// the table rows its tip points at.
+struct Row {
+    double value;
+    int x, y;
+};
+struct Dial {
+    const char* name;
+    const char* gauge;
+    std::size_t element;
+    std::uint32_t token;
+    int pivot_x, pivot_y;
+    std::vector<Row> rows;
+};
+
+const Dial kDials[] = {
+    {"oil_temperature", "EngineL", 1, 416, 400, 110, {{100, 312, 15}, {245, 485, 15}}},
+    {"cylinder_head", "EngineL", 2, 415, 125, 110, {{100, 40, 15}, {200, 58, 15}, {500, 197, 15}}},
+    {"oil_pressure",
+     "EngineL",
+     3,
+     418,
+     665,
+     110,
+     {{0, 575, 15}, {25, 609, 15}, {60, 673, 15}, {90, 729, 15}, {100, 750, 15}}},
+    {"left_fuel", "EngineR", 1, 304, 135, 110, {{0, 50, 15}, {16.5, 145, 15}, {33.25, 199, 15}}},
+    {"fuel_pressure",
+     "EngineR",
+     2,
+     425,
+     396,
+     110,
+     {{0, 321, 15}, {5, 352, 15}, {14, 421, 15}, {30, 475, 15}}},
+    {"right_fuel", "EngineR", 3, 303, 670, 110, {{0, 595, 15}, {16.5, 690, 15}, {33.25, 748, 15}}},
+};
+
+// The host value that shows `value` on the dial: the conversions run backwards.
+double token_value_for(const Dial& dial, double value) {
+    const std::string name = dial.name;
+    if (name == "oil_temperature" || name == "cylinder_head") return value + 459.67;
+    if (name == "oil_pressure" || name == "fuel_pressure") return value * 144;
+    return value;
+}
+
+double degrees_towards(const Dial& dial, int x, int y) {
+    return std::atan2(y - dial.pivot_y, x - dial.pivot_x) * 180 / std::numbers::pi;
+}
+
+// ---------------------------------------------------------------------------------------------
+// SolmenVFR's tables
+// ---------------------------------------------------------------------------------------------
+
+class EngineStripTables : public gauge_test::HostTest {
+  protected:
+    host::Gauge& left = place("SolmenVFR", "EngineL");
+    host::Gauge& right = place("SolmenVFR", "EngineR");
+};
+
+TEST_F(EngineStripTables, EngineLElementTree) {
+    const gauge_test::FailureList all = {ELECTRICAL_PANELS / ZERO, ENGINE / ZERO};
+    // clang-format off
+    const ElementRow rows[] = {
+        // depth, kind, image, position, pivot, flags, failures, variables, callback, other
+        {0, STATIC, 323, {0, 0},     {0, 0}, E,     all, {},    NO_CB, {}},
+        {1, NEEDLE, 326, {400, 110}, {5, 5}, T | E, all, {416}, CB,    Needle{2, 6}},
+        {2, NEEDLE, 326, {125, 110}, {5, 5}, T | E, all, {415}, CB,    Needle{3, 6}},
+        {3, NEEDLE, 326, {665, 110}, {5, 5}, T | E, all, {418}, CB,    Needle{5, 6}},
+        {4, STATIC, 324, {0, 0},     {0, 0}, T,     all, {},    NO_CB, {}},
+    };
+    // clang-format on
+    gauge_test::expect_element_tree(left, rows);
+}
+
+TEST_F(EngineStripTables, EngineRElementTree) {
+    const gauge_test::FailureList all = {ELECTRICAL_PANELS / ZERO, GAUGE_FUEL_INDICATORS / ZERO};
+    // clang-format off
+    const ElementRow rows[] = {
+        // depth, kind, image, position, pivot, flags, failures, variables, callback, other
+        {0, STATIC, 327, {0, 0},     {0, 0}, E,     all, {},    NO_CB, {}},
+        {1, NEEDLE, 326, {135, 110}, {5, 5}, T | E, all, {304}, CB,    Needle{3, 6}},
+        {2, NEEDLE, 326, {396, 110}, {5, 5}, T | E, all, {425}, CB,    Needle{4, 6}},
+        {3, NEEDLE, 326, {670, 110}, {5, 5}, T | E, all, {303}, CB,    Needle{3, 6}},
+        {4, STATIC, 324, {0, 0},     {0, 0}, T,     all, {},    NO_CB, {}},
+    };
+    // clang-format on
+    gauge_test::expect_element_tree(right, rows);
+}
+
+// The five elements of each gauge share one failure list, and the two needles of the fuel
+// quantities one callback.
+TEST_F(EngineStripTables, EachGaugeSharesOneFailureList) {
+    for (host::Gauge* g : {&left, &right}) {
+        const FAILURE_RECORD* list = element(*g, 0).element->failure;
+        for (std::size_t i = 1; i <= OVERLAY; ++i)
+            EXPECT_EQ(element(*g, i).element->failure, list) << g->alias() << " element " << i;
+    }
+    const auto& left_fuel = reinterpret_cast<const ELEMENT_NEEDLE&>(*element(right, 1).element);
+    const auto& right_fuel = reinterpret_cast<const ELEMENT_NEEDLE&>(*element(right, 3).element);
+    EXPECT_EQ(left_fuel.update_cb, right_fuel.update_cb);
+}
+
+TEST_F(EngineStripTables, MouseTreesAreBareGroups) {
+    // clang-format off
+    const MouseRow rows[] = {
+        // depth, kind, box, cursor, flags, help id, action
+        {0, GROUP, {0, 0, 0, 0}, NO_CURSOR, 0, 0, {}},
+        {0, END_GROUP},
+        {0, END_OF_LIST},
+    };
+    // clang-format on
+    for (host::Gauge* g : {&left, &right}) {
+        gauge_test::expect_mouse_tree(g->header(), rows);
+        EXPECT_EQ(g->header().size_x_mm, 250u) << g->alias();
+        EXPECT_EQ(g->header().gauge_callback, nullptr) << g->alias();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Conversions and clamps
+// ---------------------------------------------------------------------------------------------
+
+struct ValueCase {
+    const char* name;
+    const char* gauge;
+    std::size_t element;
+    std::uint32_t token;
+    double host_value;
+    double expected;
+};
+
+class EngineStripValue : public gauge_test::ModuleSuite<ValueCase> {};
+
+TEST_P(EngineStripValue, ConvertsAndClampsToTheDial) {
+    const ValueCase& c = test_case();
+    host::Gauge& gauge = place(module_name(), c.gauge);
+    set(c.token, c.host_value);
+    host_.update();
+    EXPECT_DOUBLE_EQ(element(gauge, c.element).value, c.expected);
+}
+
+// clang-format off
+const ValueCase kValueCases[] = {
+    // Cylinder head temperature: degrees Rankine to Fahrenheit, 100..500.
+    {"cht_above", "EngineL", 2, 415, 1000, 500},
+    {"cht_in_range", "EngineL", 2, 415, 700, 700 - 459.67},
+    {"cht_below", "EngineL", 2, 415, 500, 100},
+    {"cht_at_top", "EngineL", 2, 415, 959.67, 500},
+    {"cht_nan", "EngineL", 2, 415, NAN, 100},
+    {"cht_plus_infinity", "EngineL", 2, 415, INFINITY, 500},
+    {"cht_minus_infinity", "EngineL", 2, 415, -INFINITY, 100},
+    // Oil temperature: the same conversion, 100..245.
+    {"oil_temp_above", "EngineL", 1, 416, 800, 245},
+    {"oil_temp_in_range", "EngineL", 1, 416, 600, 600 - 459.67},
+    {"oil_temp_below", "EngineL", 1, 416, 500, 100},
+    {"oil_temp_nan", "EngineL", 1, 416, NAN, 100},
+    // Oil pressure: pounds per square foot to per square inch, 0..100.
+    {"oil_press_above", "EngineL", 3, 418, 15000, 100},
+    {"oil_press_in_range", "EngineL", 3, 418, 3600, 25},
+    {"oil_press_at_top", "EngineL", 3, 418, 14400, 100},
+    {"oil_press_below", "EngineL", 3, 418, -10, 0},
+    {"oil_press_nan", "EngineL", 3, 418, NAN, 0},
+    // Fuel quantities: the host's units unchanged, 0..33.25.
+    {"left_fuel_above", "EngineR", 1, 304, 40, 33.25},
+    {"left_fuel_full", "EngineR", 1, 304, 33.25, 33.25},
+    {"left_fuel_half", "EngineR", 1, 304, 16.5, 16.5},
+    {"left_fuel_empty", "EngineR", 1, 304, 0, 0},
+    {"left_fuel_below", "EngineR", 1, 304, -1, 0},
+    {"left_fuel_nan", "EngineR", 1, 304, NAN, 0},
+    {"right_fuel_above", "EngineR", 3, 303, 40, 33.25},
+    {"right_fuel_half", "EngineR", 3, 303, 16.5, 16.5},
+    {"right_fuel_below", "EngineR", 3, 303, -1, 0},
+    {"right_fuel_nan", "EngineR", 3, 303, NAN, 0},
+    // Fuel pressure: pounds per square foot to per square inch, 0..30.
+    {"fuel_press_above", "EngineR", 2, 425, 5000, 30},
+    {"fuel_press_in_range", "EngineR", 2, 425, 2016, 14},
+    {"fuel_press_at_top", "EngineR", 2, 425, 4320, 30},
+    {"fuel_press_below", "EngineR", 2, 425, -144, 0},
+    {"fuel_press_nan", "EngineR", 2, 425, NAN, 0},
+    {"fuel_press_minus_infinity", "EngineR", 2, 425, -INFINITY, 0},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(All, EngineStripValue,
+                         gauge_test::for_modules(kModules, testing::ValuesIn(kValueCases)),
+                         gauge_test::module_case_name);
+
+// Each needle reads only its own token: the others at values far off their scales leave it
+// where its own token puts it.
+TEST(EngineStripTokens, EachNeedleReadsOnlyItsOwnToken) {
+    for (const char* module : kModules) {
+        for (const Dial& dial : kDials) {
+            host::Host host;
+            host::Gauge& gauge =
+                host.place(host.load(gauge_test::module_path(module)), dial.gauge, dial.gauge);
+            for (const Dial& other : kDials) host.variables().set(other.token, 1e9);
+            const double shown = dial.rows[1].value;
+            host.variables().set(dial.token, token_value_for(dial, shown));
+            host.update();
+            EXPECT_NEAR(gauge.elements().at(dial.element).value, shown, 1e-9)
+                << module << " " << dial.name;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Needle angles
+// ---------------------------------------------------------------------------------------------
+
+struct DialCase {
+    const char* name;
+    const Dial* dial;
+};
+
+class EngineStripNeedle : public gauge_test::ModuleSuite<DialCase> {
+  protected:
+    const Dial& dial() { return *test_case().dial; }
+    host::Gauge& gauge = place(module_name(), test_case().dial->gauge);
+    const host::ElementState& needle() { return element(gauge, dial().element); }
+};
+
+// The needle's bar points to three o'clock from its pivot; the drawn angle aims at each row.
+TEST_P(EngineStripNeedle, AimsAtEachTableRow) {
+    for (const Row& row : dial().rows) {
+        set(dial().token, token_value_for(dial(), row.value));
+        host_.update(60);  // let the rate limit settle
+        const double diff =
+            std::remainder(needle().angle - degrees_towards(dial(), row.x, row.y), 360.0);
+        EXPECT_NEAR(diff, 0, 1e-6) << row.value;
+    }
+}
+
+// Every row lies on y = 15, above the pivot: the tip sweeps along the top of the strip.
+TEST_P(EngineStripNeedle, TipStaysInTheTopWindows) {
+    for (const Row& row : dial().rows) {
+        set(dial().token, token_value_for(dial(), row.value));
+        host_.update(60);
+        const double a = host::normalize_degrees(needle().angle);
+        EXPECT_GT(a, 180) << row.value;
+        EXPECT_LT(a, 360) << row.value;
+    }
+}
+
+TEST_P(EngineStripNeedle, TurnsAtMostSixDegreesPerUpdate) {
+    set(dial().token, token_value_for(dial(), dial().rows.front().value));
+    host_.update();
+    const double start = needle().angle;
+    set(dial().token, token_value_for(dial(), dial().rows.back().value));
+    host_.update();
+    EXPECT_NEAR(std::abs(needle().angle - start), 6, 1e-9);
+}
+
+// A failure of the gauge's own list shows each needle at its zero value (its table's first row
+// for the temperatures, whose zero lies below the scale); the other gauge's key leaves it alone.
+TEST_P(EngineStripNeedle, FailuresShowTheZeroValue) {
+    const bool left = std::string(dial().gauge) == "EngineL";
+    const Row& mid = dial().rows[1];
+    const Row& first = dial().rows.front();
+    const FAILURE_KEY own = left ? FAIL_SYSTEM_ENGINE : FAIL_GAUGE_FUEL_INDICATORS;
+    const FAILURE_KEY other = left ? FAIL_GAUGE_FUEL_INDICATORS : FAIL_SYSTEM_ENGINE;
+    for (FAILURE_KEY key : {FAIL_SYSTEM_ELECTRICAL_PANELS, own}) {
+        set(dial().token, token_value_for(dial(), mid.value));
+        host_.update(60);
+        host_.set_failed(key, true);
+        host_.update(60);
+        EXPECT_EQ(needle().failure, FAIL_ACTION_ZERO) << key;
+        EXPECT_EQ(needle().value, first.value) << key;
+        EXPECT_NEAR(
+            std::remainder(needle().angle - degrees_towards(dial(), first.x, first.y), 360.0), 0,
+            1e-6)
+            << key;
+        host_.set_failed(key, false);
+    }
+    host_.set_failed(other, true);
+    host_.update(60);
+    EXPECT_EQ(needle().failure, FAIL_ACTION_NONE);
+    EXPECT_NEAR(needle().value, mid.value, 1e-9);
+}
+
+std::vector<DialCase> dial_cases() {
+    std::vector<DialCase> cases;
+    for (const Dial& d : kDials) cases.push_back({d.name, &d});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, EngineStripNeedle,
+                         gauge_test::for_modules(kModules, testing::ValuesIn(dial_cases())),
+                         gauge_test::module_case_name);
+
+// ---------------------------------------------------------------------------------------------
+// Mouse
+// ---------------------------------------------------------------------------------------------
+
+class EngineStrip : public gauge_test::ModuleSuite<> {};
+
+TEST_P(EngineStrip, ClicksDoNothingAndNoHelpIdShows) {
+    for (const char* name : {"EngineL", "EngineR"}) {
+        host::Gauge& gauge = place(module_name(), name);
+        for (auto [x, y] : {std::pair{0, 0}, {400, 60}, {799, 118}, {150, 116}}) {
+            EXPECT_FALSE(host_.click(gauge, x, y).hit) << name << " " << x << "," << y;
+            const auto help = host_.help_at(gauge, x, y);
+            EXPECT_EQ(help ? help->help_id : 0u, 0u) << name << " " << x << "," << y;
+        }
+    }
+    const auto log = host_.take_events();
+    EXPECT_TRUE(log.window_calls.empty());
+    EXPECT_TRUE(log.key_events.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(All, EngineStrip, testing::ValuesIn(kModules),
+                         gauge_test::module_case_name);
+
+}  // namespace
