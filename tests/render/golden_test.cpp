@@ -89,6 +89,26 @@ const GoldenCase kGoldenCases[] = {
     // Cruise at 118.6 kt with the readout switched on; then 35 kt with the readout off.
     {"asi_cruise_readout", "SolmenVFR", "Asi", {"set 61 118.6", "click g 150 200", "update 40"}},
     {"asi_low_readout_off", "SolmenVFR", "Asi", {"set 61 35", "update 20"}},
+    // Engine running: cylinder heads at 380 F, oil at 185 F and 62 psi; then the engine failed,
+    // every needle at its zero value (the temperatures at the bottom of their scales).
+    {"engine_left_running",
+     "SolmenVFR",
+     "EngineL",
+     {"set 415 839.67", "set 416 644.67", "set 418 8928", "update 60"}},
+    {"engine_left_engine_failed",
+     "SolmenVFR",
+     "EngineL",
+     {"set 415 839.67", "set 416 644.67", "set 418 8928", "fail ENGINE", "update 60"}},
+    // Left tank full, right a quarter full (host units, full at 33.25), fuel pressure 9 psi; then
+    // the fuel indicators failed.
+    {"engine_right_fuel",
+     "SolmenVFR",
+     "EngineR",
+     {"set 304 33.25", "set 303 8.25", "set 425 1296", "update 60"}},
+    {"engine_right_indicators_failed",
+     "SolmenVFR",
+     "EngineR",
+     {"set 304 33.25", "set 303 8.25", "set 425 1296", "fail GAUGE_FUEL_INDICATORS", "update 60"}},
     // COM1 122.80 / 118.90, NAV1 110.30 / 114.50, the COM1 megahertz selected for the keyboard.
     {"com1nav1_on_selected",
      "RadioTarvic",

@@ -26,13 +26,15 @@ constexpr int RIGHT_FACE = 327;
 constexpr int BAND_TOP = 99;  // the overlay's band covers rows 99..118
 constexpr int EDGE_COLUMNS = 2;
 
-// The needle's painted tip runs from this far from the pivot to the bar's end; each window
-// spans it with a little room on both sides.
-constexpr double TIP_FROM = 62;
+// The needle's painted tip runs from this far from the pivot to the bar's end, over the marks;
+// each window spans it and the numerals inside it.
+constexpr double TIP_FROM = 80;
 constexpr double WINDOW_INNER = 58;
 constexpr double WINDOW_OUTER = 106;
 constexpr double WINDOW_SPARE_DEGREES = 6;
 constexpr double MARK_OUTER = 101;
+// Numerals stand inside the tip's reach, so the needle never covers one.
+constexpr double NUMERAL_INSET = 31;
 
 constexpr art::Colour kPlate{46, 47, 50};
 constexpr art::Colour kPlateLow{30, 31, 33};
@@ -102,7 +104,7 @@ void dial(cairo_t* cr, const ELEMENT_NEEDLE& n, const DialLook& look) {
             const bool named = !text.empty();
             art::radial_tick(cr, pivot, at, MARK_OUTER - (named ? 13 : 7), MARK_OUTER,
                              named ? 2.5 : 1.5);
-            if (named) art::label(cr, text, art::polar(pivot, MARK_OUTER - 23, at), 12);
+            if (named) art::label(cr, text, art::polar(pivot, MARK_OUTER - NUMERAL_INSET, at), 12);
         }
     } else {
         art::Scale scale = art::table_scale(n);
@@ -115,7 +117,7 @@ void dial(cairo_t* cr, const ELEMENT_NEEDLE& n, const DialLook& look) {
         scale.outer = MARK_OUTER;
         scale.short_length = 7, scale.long_length = 13;
         scale.short_width = 1.5, scale.long_width = 2.5;
-        scale.numeral_size = 12, scale.numeral_inset = 23;
+        scale.numeral_size = 12, scale.numeral_inset = NUMERAL_INSET;
         art::scale_marks(cr, pivot, scale);
     }
     for (double v : look.red_marks)
