@@ -15,52 +15,54 @@ using namespace gauge_test::table;
 // Every module whose engine strip shares the five needle callbacks.
 constexpr const char* kModules[] = {"SolmenVFR"};
 
-// Pre-order element indexes: face, three needles, overlay.
-constexpr std::size_t FIRST_NEEDLE = 1;
+// Pre-order element indexes: the face (0), the three needles, the overlay.
 constexpr std::size_t OVERLAY = 4;
 
-// One needle as the pilot reads it: its gauge, its place in the tree, its token, its pivot and
-// the table rows its tip points at.
+// A table row: the value shown and the point the needle aims at.
 struct Row {
     double value;
     int x, y;
 };
+// How the host's unit relates to the dial's: host value = dial value x per_unit + offset.
+struct Unit {
+    double per_unit, offset;
+};
+constexpr Unit RANKINE = {1, 459.67};   // the dial reads degrees Fahrenheit
+constexpr Unit SQUARE_FEET = {144, 0};  // pounds per square foot; the dial reads psi
+constexpr Unit HOST_UNITS = {1, 0};     // fuel quantities, unconverted
+
+// One needle as the pilot reads it: its gauge, its place in the tree, its token, its pivot and
+// the table rows its tip points at.
 struct Dial {
     const char* name;
     const char* gauge;
     std::size_t element;
     std::uint32_t token;
+    Unit unit;
     int pivot_x, pivot_y;
     std::vector<Row> rows;
 };
 
+// clang-format off
 const Dial kDials[] = {
-    {"oil_temperature", "EngineL", 1, 416, 400, 110, {{100, 312, 15}, {245, 485, 15}}},
-    {"cylinder_head", "EngineL", 2, 415, 125, 110, {{100, 40, 15}, {200, 58, 15}, {500, 197, 15}}},
-    {"oil_pressure",
-     "EngineL",
-     3,
-     418,
-     665,
-     110,
+    {"oil_temperature", "EngineL", 1, 416, RANKINE, 400, 110,
+     {{100, 312, 15}, {245, 485, 15}}},
+    {"cylinder_head", "EngineL", 2, 415, RANKINE, 125, 110,
+     {{100, 40, 15}, {200, 58, 15}, {500, 197, 15}}},
+    {"oil_pressure", "EngineL", 3, 418, SQUARE_FEET, 665, 110,
      {{0, 575, 15}, {25, 609, 15}, {60, 673, 15}, {90, 729, 15}, {100, 750, 15}}},
-    {"left_fuel", "EngineR", 1, 304, 135, 110, {{0, 50, 15}, {16.5, 145, 15}, {33.25, 199, 15}}},
-    {"fuel_pressure",
-     "EngineR",
-     2,
-     425,
-     396,
-     110,
+    {"left_fuel", "EngineR", 1, 304, HOST_UNITS, 135, 110,
+     {{0, 50, 15}, {16.5, 145, 15}, {33.25, 199, 15}}},
+    {"fuel_pressure", "EngineR", 2, 425, SQUARE_FEET, 396, 110,
      {{0, 321, 15}, {5, 352, 15}, {14, 421, 15}, {30, 475, 15}}},
-    {"right_fuel", "EngineR", 3, 303, 670, 110, {{0, 595, 15}, {16.5, 690, 15}, {33.25, 748, 15}}},
+    {"right_fuel", "EngineR", 3, 303, HOST_UNITS, 670, 110,
+     {{0, 595, 15}, {16.5, 690, 15}, {33.25, 748, 15}}},
 };
+// clang-format on
 
-// The host value that shows `value` on the dial: the conversions run backwards.
+// The host value that shows `value` on the dial.
 double token_value_for(const Dial& dial, double value) {
-    const std::string name = dial.name;
-    if (name == "oil_temperature" || name == "cylinder_head") return value + 459.67;
-    if (name == "oil_pressure" || name == "fuel_pressure") return value * 144;
-    return value;
+    return value * dial.unit.per_unit + dial.unit.offset;
 }
 
 double degrees_towards(const Dial& dial, int x, int y) {
