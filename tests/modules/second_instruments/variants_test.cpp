@@ -244,6 +244,28 @@ TEST_F(TarvicMVariants, AltimeterPointersAimAtBothTableRows) {
     expect_rows(host_, alt, 2, 74, 100, 155, 156, {{0, 156, 41}, {999, 155, 41}});
 }
 
+// The altimeter's card and pointers keep their picture while the altimeter or the pitot-static
+// system has failed, as in Tarvic0.
+TEST_F(TarvicMVariants, AltimeterFreezesOnItsFailures) {
+    for (FAILURE_KEY key : {FAIL_GAUGE_ALTIMETER, FAIL_SYSTEM_PITOT_STATIC}) {
+        host::Host fresh;
+        host::Gauge& alt =
+            fresh.place(fresh.load(gauge_test::module_path("TarvicM")), "Altimetro", "alt");
+        fresh.variables().set(74, 12345.6);
+        fresh.variables().set(76, 29.92);
+        fresh.update();
+        fresh.set_failed(key, true);
+        fresh.variables().set(74, 35000);
+        fresh.variables().set(76, 30.5);
+        fresh.update();
+        const double frozen[] = {182, 123, 234, 345};  // card, ten thousands, thousands, hundreds
+        for (std::size_t i = 1; i < 5; ++i) {
+            EXPECT_EQ(alt.elements().at(i).failure, FAIL_ACTION_FREEZE) << key << " " << i;
+            EXPECT_NEAR(alt.elements().at(i).value, frozen[i - 1], 1e-9) << key << " " << i;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Clicks
 // ---------------------------------------------------------------------------------------------
