@@ -109,6 +109,23 @@ const GoldenCase kGoldenCases[] = {
      "SolmenVFR",
      "EngineR",
      {"set 304 33.25", "set 303 8.25", "set 425 1296", "fail GAUGE_FUEL_INDICATORS", "update 60"}},
+    // TarvicM: its variants with their own needles and tables, and the directional gyro.
+    // Climbing 1,000 ft/min on the long pointer; cruising at 118.6 kt; 12,345.6 ft at 29.92 with
+    // no readout; a standard-rate left turn with the ball out to the left.
+    {"tarvicm_vsi_climb_1000", "TarvicM", "Vsi", {"set 65 1300.4", "update 40"}},
+    {"tarvicm_asi_cruise", "TarvicM", "Asi", {"set 61 118.6", "update 40"}},
+    {"tarvicm_altimeter_12345_ft_29_92",
+     "TarvicM",
+     "Altimetro",
+     {"set 74 12345.6", "set 76 29.92", "update"}},
+    {"tarvicm_turn_standard_rate_left",
+     "TarvicM",
+     "Turn",
+     {"set 70 -546", "set 69 -48", "update 10"}},
+    // Heading 90 (E at the top) with the marker at 120, 30 degrees right of the top; heading 350
+    // with the marker at 10, the value -340 drawn 20 degrees right of the top.
+    {"gyro_heading_90_marker_120", "TarvicM", "Gyro", {"set 84 90", "set 107 120", "update"}},
+    {"gyro_heading_350_marker_10", "TarvicM", "Gyro", {"set 84 350", "set 107 10", "update"}},
     // COM1 122.80 / 118.90, NAV1 110.30 / 114.50, the COM1 megahertz selected for the keyboard.
     {"com1nav1_on_selected",
      "RadioTarvic",

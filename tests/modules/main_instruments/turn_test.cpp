@@ -10,7 +10,7 @@ namespace {
 using namespace gauge_test::table;
 
 // Every module whose "Turn" shares these callbacks.
-constexpr const char* kModules[] = {"Tarvic0"};
+constexpr const char* kModules[] = {"Tarvic0", "TarvicM"};
 
 constexpr std::uint32_t TOKEN_BALL = 69;
 constexpr std::uint32_t TOKEN_TURN_RATE = 70;
@@ -45,6 +45,7 @@ using Turn = TurnSuite<>;
 class TurnTables : public gauge_test::HostTest {
   protected:
     host::Gauge& turn = place("Tarvic0", "Turn");
+    const host::ElementState& at(std::size_t i) { return element(turn, i); }
 };
 
 TEST_F(TurnTables, ElementTree) {
@@ -108,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
     gauge_test::module_case_name);
 
 // The symbol's bitmap points to three o'clock (wings level); the drawn angle aims from the pivot
-// at each table row, which lies at the bank the instrument shows for it.
-TEST_P(Turn, SymbolAimsAtEachTableRow) {
+// at each table row of Tarvic0, which lies at the bank the instrument shows for it.
+TEST_F(TurnTables, SymbolAimsAtEachTableRow) {
     struct Row {
         double rate;
         int x, y;
@@ -219,10 +220,10 @@ INSTANTIATE_TEST_SUITE_P(
     gauge_test::module_case_name);
 
 // ---------------------------------------------------------------------------------------------
-// Click and failures
+// Click (Tarvic0's window toggle; TarvicM's "Turn" has no area) and failures
 // ---------------------------------------------------------------------------------------------
 
-TEST_P(Turn, ClickOnTheDialTogglesWindow1005AndReturnsTheHostResult) {
+TEST_F(TurnTables, ClickOnTheDialTogglesWindow1005AndReturnsTheHostResult) {
     EXPECT_EQ(host_.click(turn, 150, 100).result, TRUE);
     EXPECT_TRUE(host_.window_open(1005));
     EXPECT_EQ(host_.click(turn, 299, 229).result, TRUE);
@@ -237,7 +238,7 @@ TEST_P(Turn, ClickOnTheDialTogglesWindow1005AndReturnsTheHostResult) {
     }
 }
 
-TEST_P(Turn, LowestStripAnswersNoClick) {
+TEST_F(TurnTables, LowestStripAnswersNoClick) {
     for (auto [x, y] : {std::pair{150, 230}, {150, 290}, {300, 100}}) {
         EXPECT_FALSE(host_.click(turn, x, y).hit) << x << "," << y;
     }

@@ -10,7 +10,7 @@ namespace {
 using namespace gauge_test::table;
 
 // Every module whose "Vsi" shares these callbacks.
-constexpr const char* kModules[] = {"Tarvic0"};
+constexpr const char* kModules[] = {"Tarvic0", "TarvicM"};
 
 constexpr std::uint32_t TOKEN_VERTICAL_SPEED = 65;
 
@@ -121,9 +121,9 @@ TEST_P(Vsi, NeedleTurnsAtMostSixDegreesPerUpdateAlongTheScale) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Clicks and failures
+// Clicks (Tarvic0's window toggle; TarvicM's "Vsi" has no area) and failures
 
-TEST_P(Vsi, ClickOnTheDialTogglesWindow1007AndReturnsTheHostResult) {
+TEST_F(VsiTables, ClickOnTheDialTogglesWindow1007AndReturnsTheHostResult) {
     auto first = host_.click(vsi, 150, 100);
     EXPECT_EQ(first.result, TRUE);
     EXPECT_TRUE(host_.window_open(1007));
@@ -136,7 +136,7 @@ TEST_P(Vsi, ClickOnTheDialTogglesWindow1007AndReturnsTheHostResult) {
     EXPECT_EQ(log.window_calls[0].call, host::WindowCallKind::Toggle);
 }
 
-TEST_P(Vsi, LowestStripAnswersNoClick) {
+TEST_F(VsiTables, LowestStripAnswersNoClick) {
     for (auto [x, y] : {std::pair{150, 230}, {150, 240}, {300, 100}}) {
         EXPECT_FALSE(host_.click(vsi, x, y).hit) << x << "," << y;
     }

@@ -12,7 +12,7 @@ namespace {
 using namespace gauge_test::table;
 
 // Every module whose "Asi" shares the needle callback.
-constexpr const char* kModules[] = {"SolmenVFR"};
+constexpr const char* kModules[] = {"SolmenVFR", "TarvicM"};
 
 constexpr std::uint32_t TOKEN_AIRSPEED = 61;
 
@@ -37,6 +37,7 @@ class AsiReadoutTest : public gauge_test::HostTest {
   protected:
     host::Gauge& asi = place("SolmenVFR", "Asi");
     const host::ElementState& at(std::size_t i) { return element(asi, i); }
+    const host::ElementState& needle() { return at(NEEDLE_ELEMENT); }
     std::string readout() { return at(READOUT).text.data(); }
     BOOL switch_readout() { return host_.click(asi, LOWER_X, LOWER_Y).result.value_or(-1); }
 };
@@ -103,8 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
                                                       SpeedCase{"minus_infinity", -INFINITY, 0})),
     gauge_test::module_case_name);
 
-// The needle's bitmap points to three o'clock; the drawn angle aims from the pivot at the row.
-TEST_P(Asi, NeedleAimsAtEachTableRow) {
+// The needle's bitmap points to three o'clock; the drawn angle aims from the pivot at each row
+// of SolmenVFR's table.
+TEST_F(AsiReadoutTest, NeedleAimsAtEachTableRow) {
     struct Row {
         double knots;
         int x, y;

@@ -1,0 +1,69 @@
+// The TarvicM module: its Linkage, gauge headers and default routines, and the statics it keeps
+// apart from Tarvic0's, whose callbacks it shares.
+#include <string>
+#include <vector>
+
+#include "gauge_test.h"
+
+namespace {
+
+class TarvicM : public gauge_test::HostTest {
+  protected:
+    host::Module& module_ = load("TarvicM");
+};
+
+TEST_F(TarvicM, LinkageListsTheFiveInstrumentsInOrder) {
+    const GAUGESLINKAGE& linkage = module_.linkage();
+    EXPECT_EQ(linkage.module_id, 0x13u);
+    EXPECT_EQ(linkage.link_version, 0x900u);
+    std::vector<std::string> names;
+    for (GAUGEHDR* header : module_.gauges()) {
+        names.emplace_back(header->gauge_name);
+        EXPECT_EQ(header->gauge_header_version, 0x320u) << names.back();
+        EXPECT_EQ(header->size_x_mm, 115u) << names.back();
+        EXPECT_NE(header->mouse_rect, nullptr) << names.back();
+        EXPECT_EQ(header->gauge_callback, nullptr) << names.back();
+        ASSERT_NE(header->elements_list[0], nullptr) << names.back();
+        EXPECT_EQ(header->elements_list[1], nullptr) << names.back();
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Vsi", "Asi", "Altimetro", "Turn", "Gyro"}));
+}
+
+TEST_F(TarvicM, DefaultRoutinesOfEveryGaugeActOnTheVsiFace) {
+    const ELEMENT_HEADER* vsi_face = module_.find_gauge("Vsi")->elements_list[0];
+    for (GAUGEHDR* header : module_.gauges()) {
+        host::Gauge& g = host_.place(module_, header->gauge_name, header->gauge_name);
+        host_.update();
+        g.header().generate_routine(0);
+        g.header().kill_routine();
+        ASSERT_FALSE(host_.element_list_calls().empty()) << header->gauge_name;
+        for (const host::ElementListCall& call : host_.element_list_calls())
+            EXPECT_EQ(call.root, vsi_face) << header->gauge_name << ": " << call.service;
+    }
+}
+
+// Both modules compile the same altimeter callbacks in. Tarvic0's readout switch belongs to
+// Tarvic0 alone: TarvicM's altimeter has no readout and no area that could reach a switch, and
+// its pointers and card read the same host values whatever Tarvic0's switch holds.
+TEST_F(TarvicM, AltimeterKeepsNoStateSharedWithTarvic0) {
+    host::Gauge& tarvic0 = host_.place(load("Tarvic0"), "Altimetro", "tarvic0");
+    host::Gauge& tarvicm = host_.place(module_, "Altimetro", "tarvicm");
+    constexpr std::size_t TARVIC0_READOUT = 5;
+    host_.variables().set(74, 12345.6);
+    host_.variables().set(76, 29.92);
+
+    ASSERT_TRUE(host_.click(tarvic0, 150, 180).hit);  // Tarvic0's readout on
+    for (int y = 0; y < 240; y += 10)
+        EXPECT_FALSE(host_.click(tarvicm, 150, y).hit) << "TarvicM dial at y " << y;
+    host_.update();
+    EXPECT_EQ(std::string(element(tarvic0, TARVIC0_READOUT).text.data()), "29.92");
+
+    ASSERT_TRUE(host_.click(tarvic0, 150, 180).hit);  // and off again
+    host_.update();
+    EXPECT_EQ(std::string(element(tarvic0, TARVIC0_READOUT).text.data()), "");
+    ASSERT_EQ(tarvicm.elements().size(), 5u);  // face, card, three pointers: no readout
+    for (std::size_t i = 1; i < 5; ++i)
+        EXPECT_EQ(element(tarvicm, i).value, element(tarvic0, i).value) << i;
+}
+
+}  // namespace
