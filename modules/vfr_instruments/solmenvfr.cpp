@@ -2,8 +2,7 @@
 #include "solmenvfr_gauge_headers.h"
 
 static GAUGEHDR* const solmenvfr_gauges[] = {
-    &gauge_asi,
-    nullptr,
+    &gauge_asi, &gauge_altimeter, &gauge_vor1, &gauge_auto_close, &gauge_suction, nullptr,
 };
 
 GAUGESLINKAGE Linkage = module_linkage(solmenvfr_gauges);

@@ -4,3 +4,7 @@
 #include "module_contract.h"
 
 extern GAUGEHDR gauge_asi;
+extern GAUGEHDR gauge_altimeter;
+extern GAUGEHDR gauge_vor1;
+extern GAUGEHDR gauge_auto_close;
+extern GAUGEHDR gauge_suction;
