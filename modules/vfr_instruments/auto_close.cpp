@@ -13,17 +13,21 @@ namespace {
 using namespace gauge_table;
 
 constexpr std::uint32_t TOKEN_WINDOW_WATCH = 356;
-constexpr double CLOSES_WINDOW[] = {345218.0, 345474.0};
+// The two values of token 356 at which window 25 is closed; compared exactly.
+constexpr double CLOSING_VALUE_A = 345218.0;
+constexpr double CLOSING_VALUE_B = 345474.0;
 constexpr std::uint32_t WINDOW_CLOSED = 25;
 
 MODULE_VAR window_watch = module_var(TOKEN_WINDOW_WATCH);
 
+// The gauge callback: at PANEL_SERVICE_PRE_UPDATE only, looks token 356 up afresh and closes
+// window 25 when it holds one of the two values; every other service is ignored.
 void FSAPI auto_close_callback(GAUGEHDR*, std::int32_t service_id, void*) {
     if (service_id != PANEL_SERVICE_PRE_UPDATE) return;
     panels()->lookup_var(&window_watch);
     const double value = var_float64(window_watch.var_value);
-    for (double closing : CLOSES_WINDOW)
-        if (value == closing) panels()->panel_window_close_ident(WINDOW_CLOSED);
+    if (value == CLOSING_VALUE_A || value == CLOSING_VALUE_B)
+        panels()->panel_window_close_ident(WINDOW_CLOSED);  // its result is not looked at
 }
 
 ELEMENT_STATIC_IMAGE blank = static_image({400, {0, 0}, T, none});
