@@ -3,6 +3,10 @@
 
 static GAUGEHDR* const solmenvfr_gauges[] = {
     &gauge_asi,
+    &gauge_altimeter,
+    &gauge_vor1,
+    &gauge_auto_close,
+    &gauge_suction,
     &gauge_engine_left,
     &gauge_engine_right,
     nullptr,

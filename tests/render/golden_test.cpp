@@ -126,6 +126,17 @@ const GoldenCase kGoldenCases[] = {
     // with the marker at 10, the value -340 drawn 20 degrees right of the top.
     {"gyro_heading_90_marker_120", "TarvicM", "Gyro", {"set 84 90", "set 107 120", "update"}},
     {"gyro_heading_350_marker_10", "TarvicM", "Gyro", {"set 84 350", "set 107 10", "update"}},
+    // SolmenVFR's altimeter at 4,500 ft with its readout switched on, drawn near the top of the
+    // dial although the panel bus has failed.
+    {"solmenvfr_altimeter_readout_panel_failed",
+     "SolmenVFR",
+     "Altimetro",
+     {"set 74 4500", "set 76 29.92", "click g 150 180", "fail ELECTRICAL_PANELS", "update"}},
+    // The painted VOR face; AutoClose draws nothing.
+    {"vor1_face", "SolmenVFR", "Vor1", {"update"}},
+    {"autoclose_draws_nothing", "SolmenVFR", "AutoClose", {"set 356 345218", "update"}},
+    // SolmenVFR's suction gauge at 4.5 inHg, at the start of the green arc.
+    {"solmenvfr_suction_4_5", "SolmenVFR", "Succion", {"set 353 4.5", "update 20"}},
     // COM1 122.80 / 118.90, NAV1 110.30 / 114.50, the COM1 megahertz selected for the keyboard.
     {"com1nav1_on_selected",
      "RadioTarvic",

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "gauge_tables.h"
 #include "gauge_test.h"
@@ -11,7 +12,10 @@ namespace {
 using namespace gauge_test::table;
 
 // Every module whose "Altimetro" shares these callbacks.
-constexpr const char* kModules[] = {"Tarvic0"};
+constexpr const char* kModules[] = {"Tarvic0", "SolmenVFR"};
+// The modules whose upper dial toggles window 1003 and whose readout goes dark with the panel or
+// avionics bus; SolmenVFR's answers no click there and is drawn whatever fails.
+constexpr const char* kToggleAndReadoutFailureModules[] = {"Tarvic0"};
 
 constexpr std::uint32_t TOKEN_ALTITUDE = 74;
 constexpr std::uint32_t TOKEN_PRESSURE = 76;
@@ -260,7 +264,9 @@ TEST_P(Altimeter, LowerDialClicksFlipTheReadoutAndReturnZero) {
     EXPECT_TRUE(host_.take_events().window_calls.empty());
 }
 
-TEST_P(Altimeter, UpperDialTogglesWindow1003AndLeavesTheReadoutAlone) {
+using AltimeterWindowToggle = AltimeterSuite<>;
+
+TEST_P(AltimeterWindowToggle, UpperDialTogglesWindow1003AndLeavesTheReadoutAlone) {
     set(TOKEN_PRESSURE, 29.92);
     EXPECT_EQ(host_.click(alt, UPPER_X, UPPER_Y).result, TRUE);
     EXPECT_TRUE(host_.window_open(1003));
@@ -275,6 +281,10 @@ TEST_P(Altimeter, UpperDialTogglesWindow1003AndLeavesTheReadoutAlone) {
         EXPECT_EQ(call.call, host::WindowCallKind::Toggle);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(All, AltimeterWindowToggle,
+                         testing::ValuesIn(kToggleAndReadoutFailureModules),
+                         gauge_test::module_case_name);
 
 // Every instance of the module's altimeter shares one switch; another copy of the module keeps
 // its own.
@@ -371,11 +381,31 @@ TEST_P(AltimeterNoDraw, ReadoutIsNotDrawnEvenWhenSwitchedOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     All, AltimeterNoDraw,
-    gauge_test::for_modules(
-        kModules, testing::Values(FailureCase{"panels", FAIL_SYSTEM_ELECTRICAL_PANELS},
-                                  FailureCase{"avionics", FAIL_SYSTEM_ELECTRICAL_AVIONICS})),
+    gauge_test::for_modules(kToggleAndReadoutFailureModules,
+                            testing::Values(FailureCase{"panels", FAIL_SYSTEM_ELECTRICAL_PANELS},
+                                            FailureCase{"avionics",
+                                                        FAIL_SYSTEM_ELECTRICAL_AVIONICS})),
     gauge_test::module_case_name);
 
 INSTANTIATE_TEST_SUITE_P(All, Altimeter, testing::ValuesIn(kModules), gauge_test::module_case_name);
+
+// With every module's altimeter placed in one host, a click on one lower dial shows that module's
+// readout only: each module keeps a readout switch of its own.
+TEST(AltimeterModules, ReadoutSwitchesAreSeparateAcrossModules) {
+    host::Host host;
+    std::vector<host::Gauge*> gauges;
+    for (const char* name : kModules)
+        gauges.push_back(&host.place(host.load(gauge_test::module_path(name)), "Altimetro", name));
+    host.variables().set(TOKEN_PRESSURE, 29.92);
+    for (std::size_t clicked = 0; clicked < gauges.size(); ++clicked) {
+        ASSERT_TRUE(host.click(*gauges[clicked], LOWER_X, LOWER_Y).hit);
+        host.update();
+        for (std::size_t i = 0; i < gauges.size(); ++i) {
+            EXPECT_STREQ(gauges[i]->elements().at(READOUT).text.data(), i == clicked ? "29.92" : "")
+                << "clicked " << kModules[clicked] << ", reading " << kModules[i];
+        }
+        host.click(*gauges[clicked], LOWER_X, LOWER_Y);  // off again
+    }
+}
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 using namespace gauge_test::table;
 
 // Every module whose "Succion" shares this callback.
-constexpr const char* kModules[] = {"Tarvic0"};
+constexpr const char* kModules[] = {"Tarvic0", "SolmenVFR"};
 
 constexpr std::uint32_t TOKEN_SUCTION = 353;
 constexpr int PIVOT_X = 152, PIVOT_Y = 186;

@@ -1,10 +1,21 @@
-// The SolmenVFR module: its Linkage and gauge headers.
+// The SolmenVFR module: its Linkage and gauge headers, "Vor1", "AutoClose", and where its
+// "Altimetro" and "Succion" differ from Tarvic0's (what they share is tested over both modules
+// in tests/modules/main_instruments/).
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "gauge_tables.h"
 #include "gauge_test.h"
 
 namespace {
+
+using namespace gauge_test::table;
+
+constexpr std::uint32_t TOKEN_PRESSURE = 76;
+constexpr std::uint32_t TOKEN_WINDOW_WATCH = 356;
+constexpr std::uint32_t WINDOW_AUTO_CLOSED = 25;
 
 class SolmenVFR : public gauge_test::HostTest {
   protected:
@@ -12,18 +23,241 @@ class SolmenVFR : public gauge_test::HostTest {
 };
 
 TEST_F(SolmenVFR, LinkageListsItsGaugesInOrder) {
+    struct Header {
+        std::string name;
+        std::uint32_t size_mm;
+        bool callback, mouse;
+    };
+    // The engine strip's two gauges close the list.
+    const std::vector<Header> expected = {
+        {"Asi", 115, false, true},     {"Altimetro", 115, false, true},
+        {"Vor1", 100, false, true},    {"AutoClose", 70, true, false},
+        {"Succion", 70, false, true},  {"EngineL", 250, false, true},
+        {"EngineR", 250, false, true},
+    };
     const GAUGESLINKAGE& linkage = module_.linkage();
     EXPECT_EQ(linkage.module_id, 0x13u);
     EXPECT_EQ(linkage.link_version, 0x900u);
-    std::vector<std::string> names;
-    for (GAUGEHDR* header : module_.gauges()) {
-        names.emplace_back(header->gauge_name);
-        EXPECT_EQ(header->gauge_header_version, 0x320u) << names.back();
-        EXPECT_EQ(header->size_x_mm, 115u) << names.back();
-        EXPECT_EQ(header->gauge_callback, nullptr) << names.back();
-        EXPECT_NE(header->mouse_rect, nullptr) << names.back();
+    std::vector<std::string> names, expected_names;
+    for (GAUGEHDR* header : module_.gauges()) names.emplace_back(header->gauge_name);
+    for (const Header& h : expected) expected_names.push_back(h.name);
+    EXPECT_EQ(names, expected_names);
+    for (std::size_t i = 0; i < std::min(names.size(), expected.size()); ++i) {
+        const GAUGEHDR& header = *module_.gauges()[i];
+        EXPECT_EQ(header.gauge_header_version, 0x320u) << names[i];
+        EXPECT_EQ(header.size_x_mm, expected[i].size_mm) << names[i];
+        EXPECT_EQ(header.gauge_callback != nullptr, expected[i].callback) << names[i];
+        EXPECT_EQ(header.mouse_rect != nullptr, expected[i].mouse) << names[i];
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Asi"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// "Vor1": a painted face with a tooltip.
+
+class Vor1 : public gauge_test::HostTest {
+  protected:
+    host::Gauge& vor = place("SolmenVFR", "Vor1");
+};
+
+TEST_F(Vor1, Tables) {
+    const ElementRow elements[] = {
+        // depth, kind, image, position, pivot, flags, failures, variables, callback, other
+        {0, STATIC, 256, {0, 0}, {0, 0}, T, none, {}, NO_CB, {}},
+    };
+    gauge_test::expect_element_tree(vor, elements);
+    // clang-format off
+    const MouseRow mouse[] = {
+        // depth, kind, box, cursor, flags, help id, action
+        {0, GROUP, {0, 0, 0, 0}, NO_CURSOR, 0, 0xAB72, {}},
+        {0, END_GROUP},
+        {0, END_OF_LIST},
+    };
+    // clang-format on
+    gauge_test::expect_mouse_tree(vor.header(), mouse);
+}
+
+TEST_F(Vor1, ClicksDoNothingAndTheWholeFaceShowsItsHelpId) {
+    for (auto [x, y] : {std::pair{0, 0}, {150, 150}, {301, 301}}) {
+        EXPECT_FALSE(host_.click(vor, x, y).hit) << x << "," << y;
+        EXPECT_EQ(host_.help_at(vor, x, y)->help_id, 0xAB72u) << x << "," << y;
+    }
+    const auto log = host_.take_events();
+    EXPECT_TRUE(log.window_calls.empty());
+    EXPECT_TRUE(log.key_events.empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// "AutoClose": closes window 25 at every update while token 356 holds one of two values.
+
+class AutoClose : public gauge_test::HostTest {
+  protected:
+    host::Gauge& gauge = place("SolmenVFR", "AutoClose");
+    // The window calls of `updates` host updates with token 356 at `value`.
+    std::vector<host::WindowCall> close_calls(double value, int updates = 1) {
+        host_.take_events();
+        set(TOKEN_WINDOW_WATCH, value);
+        host_.update(updates);
+        return host_.take_events().window_calls;
+    }
+};
+
+TEST_F(AutoClose, TablesDrawNothingAndHaveNoMouseTree) {
+    const ElementRow elements[] = {
+        // depth, kind, image, position, pivot, flags, failures, variables, callback, other
+        {0, STATIC, 400, {0, 0}, {0, 0}, T, none, {}, NO_CB, {}},
+    };
+    gauge_test::expect_element_tree(gauge, elements);
+    EXPECT_EQ(gauge.header().mouse_rect, nullptr);
+    EXPECT_FALSE(host_.click(gauge, 25, 25).hit);
+    EXPECT_FALSE(host_.help_at(gauge, 25, 25));
+}
+
+TEST_F(AutoClose, ClosesWindow25OncePerUpdateOnlyAtItsTwoValues) {
+    const struct {
+        double value;
+        std::size_t calls;
+    } cases[] = {{345218, 3},      {345474, 3}, {345346, 0},  {345218.5, 0},
+                 {345473.9999, 0}, {0, 0},      {-345218, 0}, {NAN, 0}};
+    for (const auto& c : cases) {
+        const auto calls = close_calls(c.value, 3);
+        ASSERT_EQ(calls.size(), c.calls) << c.value;
+        for (const auto& call : calls) {
+            EXPECT_EQ(call.call, host::WindowCallKind::Close);
+            EXPECT_EQ(call.ident, WINDOW_AUTO_CLOSED);
+        }
+    }
+}
+
+// Only PANEL_SERVICE_PRE_UPDATE acts; install, initialize and other services never close.
+TEST_F(AutoClose, OtherServicesMakeNoCall) {
+    set(TOKEN_WINDOW_WATCH, 345218);
+    host_.take_events();
+    for (std::int32_t service :
+         {PANEL_SERVICE_PRE_INSTALL, PANEL_SERVICE_PRE_INITIALIZE, 0, 1, 3, 5, 7, 8, 13})
+        host_.service(gauge, service);
+    EXPECT_TRUE(host_.take_events().window_calls.empty());
+    host_.service(gauge, PANEL_SERVICE_PRE_UPDATE);
+    EXPECT_EQ(host_.take_events().window_calls.size(), 1u);
+}
+
+TEST_F(AutoClose, PlacingTheGaugeClosesNothing) {
+    host::Host host;
+    host.variables().set(TOKEN_WINDOW_WATCH, 345474);
+    host.set_window_open(WINDOW_AUTO_CLOSED, true);
+    host.place(host.load(gauge_test::module_path("SolmenVFR")), "AutoClose", "auto");
+    EXPECT_TRUE(host.take_events().window_calls.empty());
+    EXPECT_TRUE(host.window_open(WINDOW_AUTO_CLOSED));
+}
+
+// Whoever opens window 25 while the value holds sees it closed again at the next update; once the
+// value moves on, the window stays open.
+TEST_F(AutoClose, FightsWhateverOpensWindow25) {
+    set(TOKEN_WINDOW_WATCH, 345218);
+    for (int round = 0; round < 3; ++round) {
+        host_.set_window_open(WINDOW_AUTO_CLOSED, true);
+        host_.update();
+        EXPECT_FALSE(host_.window_open(WINDOW_AUTO_CLOSED)) << round;
+    }
+    set(TOKEN_WINDOW_WATCH, 345346);
+    host_.set_window_open(WINDOW_AUTO_CLOSED, true);
+    host_.update(3);
+    EXPECT_TRUE(host_.window_open(WINDOW_AUTO_CLOSED));
+}
+
+// Closing is asked whether or not the window is open; the service's result is not looked at.
+TEST_F(AutoClose, ClosesEvenWhenTheServiceRefuses) {
+    host_.window_service = [](host::WindowCallKind, std::uint32_t) { return FALSE; };
+    EXPECT_EQ(close_calls(345474, 2).size(), 2u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// "Altimetro" of SolmenVFR: readout near the top of the dial without failures, no window toggle.
+
+class SolmenVfrAltimeter : public gauge_test::HostTest {
+  protected:
+    host::Gauge& alt = place("SolmenVFR", "Altimetro");
+    static constexpr std::size_t READOUT = 5;
+    std::string readout() { return element(alt, READOUT).text.data(); }
+};
+
+TEST_F(SolmenVfrAltimeter, ElementTree) {
+    const gauge_test::FailureList pointers = {GAUGE_ALTIMETER / FREEZE, PITOT_STATIC / FREEZE};
+    const Sprite card = {.texture = {1.1f, 1.1f}, .x_scale = 0, .y_scale = 0, .rotation_scale = 1};
+    const Needle pointer = {.rows = 2, .rate_limit = 0};
+    const TextColours green = {RGB(0, 255, 0), RGB(100, 100, 100), RGB(92, 92, 92)};
+    const String text = {.box = {150, 50}, .chars = 5, .colours = green, .weight = FW_NORMAL};
+    // clang-format off
+    const ElementRow rows[] = {
+        // depth, kind, image, position, pivot, flags, failures, variables, callback, other
+        {0, STATIC, 304, {0, 0},     {0, 0},     T,         none,     {},         NO_CB, {}},
+        {1, SPRITE, 309, {229, 130}, {154, 156}, T | BL,    pointers, {0, 0, 76}, CB,    card},
+        {2, NEEDLE, 305, {155, 156}, {17, 16},   T | E,     pointers, {74},       CB,    pointer},
+        {3, NEEDLE, 306, {155, 156}, {34, 13},   T | E,     pointers, {74},       CB,    pointer},
+        {4, NEEDLE, 307, {155, 156}, {50, 7},    T | E,     pointers, {74},       CB,    pointer},
+        {5, STRING, -1,  {80, 20},   {0, 0},     T | E | B, none,     {76},       CB,    text},
+    };
+    // clang-format on
+    gauge_test::expect_element_tree(alt, rows);
+}
+
+TEST_F(SolmenVfrAltimeter, MouseTreeHasNoUpperDialArea) {
+    // clang-format off
+    const MouseRow rows[] = {
+        // depth, kind, box, cursor, flags, help id, action
+        {0, GROUP, {0, 0, 0, 0},       NO_CURSOR, 0,                 0xAB07, {}},
+        {1, AREA,  {0, 130, 300, 100}, HAND,      LEFT_CLICK,        0,      CB},
+        {1, GROUP, {6, 241, 64, 64},   NO_CURSOR, 0,                 0xAB08, {}},
+        {2, AREA,  {0, 0, 32, 64},     DOWN,      LEFT_CLICK_REPEAT, 0,      key(0x1015C)},
+        {2, AREA,  {32, 0, 32, 64},    UP,        LEFT_CLICK_REPEAT, 0,      key(0x1015B)},
+        {1, END_GROUP},
+        {0, END_GROUP},
+        {0, END_OF_LIST},
+    };
+    // clang-format on
+    gauge_test::expect_mouse_tree(alt.header(), rows);
+}
+
+// y 0..129 answers no click, whether window 1003 is open or closed; the readout stays blank.
+TEST_F(SolmenVfrAltimeter, UpperDialLeavesEveryWindowAlone) {
+    set(TOKEN_PRESSURE, 29.92);
+    for (bool open : {false, true}) {
+        host_.set_window_open(1003, open);
+        for (auto [x, y] : {std::pair{150, 60}, {0, 0}, {299, 119}, {150, 129}})
+            EXPECT_FALSE(host_.click(alt, x, y).hit) << x << "," << y;
+        EXPECT_EQ(host_.window_open(1003), open);
+    }
+    host_.update();
+    EXPECT_TRUE(host_.take_events().window_calls.empty());
+    EXPECT_EQ(readout(), "");
+}
+
+TEST_F(SolmenVfrAltimeter, ReadoutIsDrawnWhateverFails) {
+    set(TOKEN_PRESSURE, 29.92);
+    ASSERT_TRUE(host_.click(alt, 150, 180).hit);
+    for (FAILURE_KEY key : {FAIL_SYSTEM_ELECTRICAL_PANELS, FAIL_SYSTEM_ELECTRICAL_AVIONICS,
+                            FAIL_GAUGE_ALTIMETER, FAIL_SYSTEM_PITOT_STATIC})
+        host_.set_failed(key, true);
+    host_.update();
+    EXPECT_FALSE(element(alt, READOUT).hidden());
+    EXPECT_EQ(element(alt, READOUT).failure, FAIL_ACTION_NONE);
+    EXPECT_EQ(readout(), "29.92");
+}
+
+// ---------------------------------------------------------------------------------------------
+// "Succion" of SolmenVFR: its own face and needle bitmaps.
+
+TEST_F(SolmenVFR, SuctionElementTreeUsesItsOwnBitmaps) {
+    host::Gauge& suction = host_.place(module_, "Succion", "Succion");
+    const gauge_test::FailureList needle = {ELECTRICAL_PANELS / ZERO, ENGINE / ZERO};
+    const Needle inches = {.rows = 5, .rate_limit = 6};
+    // clang-format off
+    const ElementRow rows[] = {
+        // depth, kind, image, position, pivot, flags, failures, variables, callback, other
+        {0, STATIC, 291, {0, 0},     {0, 0},   T,     none,   {},    NO_CB, {}},
+        {1, NEEDLE, 292, {152, 186}, {31, 16}, T | E, needle, {353}, CB,    inches},
+    };
+    // clang-format on
+    gauge_test::expect_element_tree(suction, rows);
 }
 
 }  // namespace

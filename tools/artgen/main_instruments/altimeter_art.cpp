@@ -181,6 +181,12 @@ void draw_altimeter(art::ModuleArt& a) {
         });
 }
 
+// SolmenVFR's altimeter shows the same bitmaps, drawn from its own records.
+void draw_solmenvfr_altimeter(art::ModuleArt& a) {
+    draw_altimeter(a);
+}
+
 }  // namespace
 
 ART_FOR("Tarvic0", "Altimetro", draw_altimeter);
+ART_FOR("SolmenVFR", "Altimetro", draw_solmenvfr_altimeter);

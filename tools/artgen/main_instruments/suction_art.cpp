@@ -1,4 +1,4 @@
-// Artwork of Tarvic0's "Succion": the suction face and the pointer.
+// Artwork of "Succion" (Tarvic0's and SolmenVFR's): the suction face and the pointer.
 //
 // The pivot lies below the dial's centre; the marks come from the pointer's own scale table
 // about it, every 0.2 inches of mercury from 3 to 7, long at the whole inches, numbered 4, 5
@@ -10,13 +10,15 @@
 
 namespace {
 
-constexpr int FACE = 323;
-constexpr int POINTER = 324;
-
 constexpr double GREEN_FROM = 4.5, GREEN_TO = 5.5;
 constexpr art::Colour kArcGreen{40, 170, 60};
 
+// The face and pointer ids are the module's own (SolmenVFR draws the same gauge under other ids):
+// the gauge's root image and its needle's.
 void draw_suction(art::ModuleArt& a) {
+    const ELEMENT_HEADER& root = *a.gauge("Succion").elements_list[0];
+    const int FACE = root.image_id;
+    const int POINTER = root.next_element[0]->image_id;
     const auto& needle = a.element<ELEMENT_NEEDLE>("Succion", POINTER);
     const art::Point pivot = art::position_of(needle.header);
     // The pointer reaches this far from the pivot; the marks stand just beyond its tip.
@@ -46,6 +48,12 @@ void draw_suction(art::ModuleArt& a) {
     });
 }
 
+// The same drawing for each module that carries the gauge.
+void draw_solmenvfr_suction(art::ModuleArt& a) {
+    draw_suction(a);
+}
+
 }  // namespace
 
 ART_FOR("Tarvic0", "Succion", draw_suction);
+ART_FOR("SolmenVFR", "Succion", draw_solmenvfr_suction);
