@@ -391,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(All, Altimeter, testing::ValuesIn(kModules), gauge_test
 
 // With every module's altimeter placed in one host, a click on one lower dial shows that module's
 // readout only: each module keeps a readout switch of its own.
-TEST(AltimeterModules, ReadoutSwitchesAreSeparateAcrossModules) {
+TEST(AltimeterModules, ReadoutSwitchesAreSeparateAcrossTheThreeModules) {
     host::Host host;
     std::vector<host::Gauge*> gauges;
     for (const char* name : kModules)
@@ -406,6 +406,15 @@ TEST(AltimeterModules, ReadoutSwitchesAreSeparateAcrossModules) {
         }
         host.click(*gauges[clicked], LOWER_X, LOWER_Y);  // off again
     }
+    // TarvicM's altimeter, loaded into the same host, has no readout and no switch: a click on
+    // its lower dial turns on none of the others'.
+    host::Gauge& tarvicm =
+        host.place(host.load(gauge_test::module_path("TarvicM")), "Altimetro", "TarvicM");
+    host.click(tarvicm, LOWER_X, LOWER_Y);
+    host.update();
+    for (const auto& e : tarvicm.elements()) EXPECT_NE(e.element->type, ELEMENT_TYPE_STRING);
+    for (std::size_t i = 0; i < gauges.size(); ++i)
+        EXPECT_STREQ(gauges[i]->elements().at(READOUT).text.data(), "") << kModules[i];
 }
 
 }  // namespace
