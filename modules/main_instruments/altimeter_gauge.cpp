@@ -12,8 +12,6 @@ namespace {
 using namespace gauge_table;
 
 constexpr std::uint32_t WINDOW_ALTIMETER = 1003;
-constexpr std::uint32_t KEY_KOHLSMAN_DEC = 0x1015C;
-constexpr std::uint32_t KEY_KOHLSMAN_INC = 0x1015B;
 
 extern ELEMENT_SPRITE pressure_card;
 extern ELEMENT_NEEDLE ten_thousands, thousands, hundreds;
@@ -30,10 +28,10 @@ ELEMENT_STRING readout = string(altimeter_rows::pressure_readout);
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0xAB07),
     mouse_area(0, 0, 300, 120, HAND, LEFT_CLICK, window_toggle_click<WINDOW_ALTIMETER>),
-    mouse_area(0, 130, 300, 100, HAND, LEFT_CLICK, readout_switch_click<altimeter_readout_switch>),
-    mouse_group(6, 241, 64, 64, 0xAB08),  // pressure-setting knob
-    mouse_key_area(0, 0, 32, 64, DOWN, LEFT_CLICK_REPEAT, KEY_KOHLSMAN_DEC),
-    mouse_key_area(32, 0, 32, 64, UP, LEFT_CLICK_REPEAT, KEY_KOHLSMAN_INC),
+    altimeter_rows::readout_switch_area,
+    altimeter_rows::knob_group,  // pressure-setting knob
+    altimeter_rows::knob_down,
+    altimeter_rows::knob_up,
     mouse_end_group(),
     mouse_end_group(),
     mouse_end_of_list(),

@@ -10,9 +10,6 @@
 namespace {
 using namespace gauge_table;
 
-constexpr std::uint32_t KEY_KOHLSMAN_DEC = 0x1015C;
-constexpr std::uint32_t KEY_KOHLSMAN_INC = 0x1015B;
-
 extern ELEMENT_SPRITE pressure_card;
 extern ELEMENT_NEEDLE ten_thousands, thousands, hundreds;
 
@@ -24,9 +21,9 @@ ELEMENT_NEEDLE hundreds = needle(altimeter_rows::hundreds_pointer);
 
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0xAB07),
-    mouse_group(6, 241, 64, 64, 0xAB08),  // pressure-setting knob
-    mouse_key_area(0, 0, 32, 64, DOWN, LEFT_CLICK_REPEAT, KEY_KOHLSMAN_DEC),
-    mouse_key_area(32, 0, 32, 64, UP, LEFT_CLICK_REPEAT, KEY_KOHLSMAN_INC),
+    altimeter_rows::knob_group,  // pressure-setting knob
+    altimeter_rows::knob_down,
+    altimeter_rows::knob_up,
     mouse_end_group(),
     mouse_end_group(),
     mouse_end_of_list(),

@@ -13,9 +13,6 @@
 namespace {
 using namespace gauge_table;
 
-constexpr std::uint32_t KEY_KOHLSMAN_DEC = 0x1015C;
-constexpr std::uint32_t KEY_KOHLSMAN_INC = 0x1015B;
-
 extern ELEMENT_SPRITE pressure_card;
 extern ELEMENT_NEEDLE ten_thousands, thousands, hundreds;
 extern ELEMENT_STRING readout;
@@ -34,10 +31,10 @@ ELEMENT_STRING readout = string(changed(altimeter_rows::pressure_readout, [](Str
 
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0xAB07),
-    mouse_area(0, 130, 300, 100, HAND, LEFT_CLICK, readout_switch_click<altimeter_readout_switch>),
-    mouse_group(6, 241, 64, 64, 0xAB08),  // pressure-setting knob
-    mouse_key_area(0, 0, 32, 64, DOWN, LEFT_CLICK_REPEAT, KEY_KOHLSMAN_DEC),
-    mouse_key_area(32, 0, 32, 64, UP, LEFT_CLICK_REPEAT, KEY_KOHLSMAN_INC),
+    altimeter_rows::readout_switch_area,
+    altimeter_rows::knob_group,  // pressure-setting knob
+    altimeter_rows::knob_down,
+    altimeter_rows::knob_up,
     mouse_end_group(),
     mouse_end_group(),
     mouse_end_of_list(),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "needle_geometry.h"
@@ -149,6 +150,42 @@ void pointer(Canvas& canvas, Point pivot, const Pointer& look) {
 void hub(cairo_t* cr, Point pivot, double radius) {
     fill_circle(cr, pivot, radius, {120, 120, 122});
     fill_circle(cr, pivot, radius * 0.7, {30, 30, 31});
+}
+
+
+double airspeed_face(Canvas& canvas, const ELEMENT_NEEDLE& needle, const AirspeedMarks& marks) {
+    constexpr double kFlapLow = 45, kFlapHigh = 100, kNormalLow = 55, kNormalHigh = 145;
+    constexpr double kNeverExceed = 190, kOpenFrom = 40;
+    constexpr Colour kWhiteArc{236, 236, 232}, kGreenArc{20, 170, 60}, kYellowArc{240, 200, 0},
+        kRedLine{215, 30, 30};
+    cairo_t* cr = canvas.cr();
+    const Point pivot = position_of(needle.header);
+    Scale close = table_scale(needle);
+    close.to = kOpenFrom, close.step = 10, close.long_every = 10;
+    Scale open = table_scale(needle);
+    open.from = kOpenFrom, open.step = 5;
+    open.long_every = 10, open.numeral_every = 20;
+    open.numeral = [](double knots) { return std::to_string(std::lround(knots)); };
+    for (Scale* s : {&close, &open}) {
+        s->short_length = marks.short_length, s->long_length = marks.long_length;
+        s->short_width = 2, s->long_width = 3.5;
+        s->numeral_size = marks.numeral_size, s->numeral_inset = marks.numeral_inset;
+    }
+    const double r_face = dial_face(canvas, needle, open, 6);
+    const double outer = r_face - 6;
+    close.outer = outer;
+    scale_marks(cr, pivot, close);
+
+    const auto band = [&](double from, double to, double r_outer, double width, Colour colour) {
+        scale_band(cr, pivot, needle_angle(needle, from), needle_angle(needle, to), r_outer - width,
+                   r_outer, colour);
+    };
+    band(kNormalLow, kNormalHigh, outer, 6, kGreenArc);
+    band(kNormalHigh, kNeverExceed, outer, 6, kYellowArc);
+    band(kFlapLow, kFlapHigh, outer - 7, 5, kWhiteArc);
+    radial_tick(cr, pivot, needle_angle(needle, kNeverExceed), outer - marks.red_line_length, outer,
+                4, kRedLine);
+    return r_face;
 }
 
 }  // namespace art

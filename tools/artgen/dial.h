@@ -57,6 +57,19 @@ Scale table_scale(const ELEMENT_NEEDLE& needle);
 double dial_face(Canvas& canvas, const ELEMENT_NEEDLE& needle, Scale scale, double inset,
                  double bezel = 8);
 
+// An airspeed indicator's face about its table needle: marks every 10 knots up to 40, where the
+// scale is close, then every 5, long at every 10 and numbered at every 20 from 40; over the marks'
+// outer ends the aircraft's speed markings, each where the table puts its speeds: the normal
+// range green (55 to 145 knots), the caution range yellow (145 to 190), the flap range white
+// inside them (45 to 100) and the never-exceed red line (190). The sizes are the face's own.
+// Returns the face's radius, for the legends drawn on it.
+struct AirspeedMarks {
+    double short_length, long_length;
+    double numeral_size, numeral_inset;
+    double red_line_length;
+};
+double airspeed_face(Canvas& canvas, const ELEMENT_NEEDLE& needle, const AirspeedMarks& marks);
+
 // A pointer bitmap: a white blade along +x from the pivot to the picture's right edge, with a
 // counterweight tail of `tail` times the room behind the pivot.
 enum class Blade { Tapered, Wedge };
