@@ -60,6 +60,25 @@ inline std::string highlighted(const host::ElementState& s, std::int32_t selecti
 }
 
 // ---------------------------------------------------------------------------------------------
+// Modules
+
+// The default routines every header carries act on the root element of the module's first
+// gauge, whichever header they are reached through: places every gauge of `module`, updates, and
+// calls two of each gauge's default routines.
+inline void expect_default_routines_act_on_first_gauge(host::Host& host, host::Module& module) {
+    const ELEMENT_HEADER* first_root = module.gauges().at(0)->elements_list[0];
+    for (GAUGEHDR* header : module.gauges()) {
+        host::Gauge& g = host.place(module, header->gauge_name, header->gauge_name);
+        host.update();
+        g.header().generate_routine(0);
+        g.header().kill_routine();
+        ASSERT_FALSE(host.element_list_calls().empty()) << header->gauge_name;
+        for (const host::ElementListCall& call : host.element_list_calls())
+            EXPECT_EQ(call.root, first_root) << header->gauge_name << ": " << call.service;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Gauges carried by several modules
 
 namespace module_suite_detail {

@@ -29,16 +29,7 @@ TEST_F(Tarvic0, LinkageListsTheEightInstrumentsInOrder) {
 }
 
 TEST_F(Tarvic0, DefaultRoutinesOfEveryGaugeActOnTheVsiFace) {
-    const ELEMENT_HEADER* vsi_face = module_.find_gauge("Vsi")->elements_list[0];
-    for (GAUGEHDR* header : module_.gauges()) {
-        host::Gauge& g = host_.place(module_, header->gauge_name, header->gauge_name);
-        host_.update();
-        g.header().generate_routine(0);
-        g.header().kill_routine();
-        ASSERT_FALSE(host_.element_list_calls().empty()) << header->gauge_name;
-        for (const host::ElementListCall& call : host_.element_list_calls())
-            EXPECT_EQ(call.root, vsi_face) << header->gauge_name << ": " << call.service;
-    }
+    gauge_test::expect_default_routines_act_on_first_gauge(host_, module_);
 }
 
 }  // namespace
