@@ -74,6 +74,21 @@ BOOL FSAPI window_calls_click(PIXPOINT*, std::uint32_t) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Gauge callbacks
+// ---------------------------------------------------------------------------------------------
+
+// A set-up made once while the module is loaded: at the first PANEL_SERVICE_PRE_INITIALIZE that
+// any instance of the gauge receives while `Pending` holds 1, `SetUp` runs (its result, if any,
+// is not looked at) and `Pending` becomes 0. Nothing sets it back, so a second instance or a
+// later initialisation does nothing; every other service id is ignored.
+template <auto& Pending, auto SetUp>
+void FSAPI once_at_first_initialize(GAUGEHDR*, std::int32_t service_id, void*) {
+    if (service_id != PANEL_SERVICE_PRE_INITIALIZE || Pending != 1) return;
+    SetUp();
+    Pending = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Module statics
 // ---------------------------------------------------------------------------------------------
 

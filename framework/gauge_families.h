@@ -7,7 +7,8 @@
 // - Plain switch: a transparent frame with a two-image icon that shows a token (image 0 while
 //   it is 0, image 1 while it is 1) and one key-event area over the switch. No module code.
 // - Window gauge: one static image and up to three areas, each calling a window callback of
-//   behaviours.h (window_toggle_click<N>, window_calls_click<...>).
+//   behaviours.h (window_toggle_click<N>, window_calls_click<...>); a window gauge without areas
+//   has no mouse tree and does its window calls from its gauge callback.
 #pragma once
 
 #include <array>
@@ -62,6 +63,16 @@ struct WindowGauge {
     std::uint32_t size_mm;
     std::int32_t image;
     WindowArea areas[kMaxWindowAreas];  // in mouse-tree order; unused entries are left 0 x 0
+    GaugeCallback callback = nullptr;
+
+    // The box tells a used entry: comparing a function's address is not a constant expression
+    // in every build (sanitized builds keep null checks on addresses).
+    static constexpr bool used(const WindowArea& a) { return a.w > 0 && a.h > 0; }
+    constexpr bool has_areas() const {
+        for (const WindowArea& a : areas)
+            if (used(a)) return true;
+        return false;
+    }
 };
 
 // A single window toggle: one 49 x 49 area at (0, 0) that toggles window Ident.
@@ -78,9 +89,7 @@ constexpr std::array<MOUSERECT, kMaxWindowAreas + 3> window_gauge_mouse_tree(con
     std::size_t n = 0;
     tree[n++] = mouse_group(0, 0, 0, 0, 0);
     for (const WindowArea& a : g.areas)
-        // The box tells a used entry: comparing a function's address is not a constant
-        // expression in every build (sanitized builds keep null checks on addresses).
-        if (a.w > 0 && a.h > 0)
+        if (WindowGauge::used(a))
             tree[n++] = mouse_area(a.x, a.y, a.w, a.h, CURSOR_HAND, MOUSE_LEFTSINGLE, a.click);
     tree[n++] = mouse_end_group();
     while (n < tree.size()) tree[n++] = mouse_end_of_list();
@@ -97,4 +106,5 @@ inline constexpr std::array<MOUSERECT, kMaxWindowAreas + 3> window_gauge_mouse =
 
 template <const WindowGauge& G>
 inline GAUGEHDR window_gauge = gauge_header(G.name, elements<window_gauge_face<G>>, G.size_mm,
-                                            window_gauge_mouse<G>.data());
+                                            G.has_areas() ? window_gauge_mouse<G>.data() : nullptr,
+                                            G.callback);

@@ -50,6 +50,13 @@ inline std::int32_t var_int32(const VarValue& value) {
     std::memcpy(&out, value.bytes, sizeof out);
     return out;
 }
+// The same four bytes as an unsigned number, for the enumerated tokens (a negative integer reads
+// as a large number).
+inline std::uint32_t var_uint32(const VarValue& value) {
+    std::uint32_t out;
+    std::memcpy(&out, value.bytes, sizeof out);
+    return out;
+}
 inline void set_var_float64(VarValue& value, double v) {
     std::memcpy(value.bytes, &v, sizeof v);
 }
