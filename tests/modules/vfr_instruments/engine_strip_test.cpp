@@ -13,7 +13,14 @@ namespace {
 using namespace gauge_test::table;
 
 // Every module whose engine strip shares the five needle callbacks.
-constexpr const char* kModules[] = {"SolmenVFR"};
+constexpr const char* kModules[] = {"SolmenVFR", "Solmen2"};
+
+// What each module's copy draws with: its faces, the needle of all six needles, the overlay.
+struct Artwork {
+    const char* module;
+    int left_face, right_face, needle, overlay;
+};
+constexpr Artwork kArtwork[] = {{"SolmenVFR", 323, 327, 326, 324}, {"Solmen2", 260, 263, 262, 261}};
 
 // Pre-order element indexes: the face (0), the three needles, the overlay.
 constexpr std::size_t OVERLAY = 4;
@@ -70,40 +77,44 @@ double degrees_towards(const Dial& dial, int x, int y) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// SolmenVFR's tables
+// Tables
 // ---------------------------------------------------------------------------------------------
 
-class EngineStripTables : public gauge_test::HostTest {
+class EngineStripTables : public testing::TestWithParam<Artwork> {
   protected:
-    host::Gauge& left = place("SolmenVFR", "EngineL");
-    host::Gauge& right = place("SolmenVFR", "EngineR");
+    host::Host host_;
+    host::Module& module_ = host_.load(gauge_test::module_path(GetParam().module));
+    host::Gauge& left = host_.place(module_, "EngineL", "EngineL");
+    host::Gauge& right = host_.place(module_, "EngineR", "EngineR");
 };
 
-TEST_F(EngineStripTables, EngineLElementTree) {
+TEST_P(EngineStripTables, EngineLElementTree) {
+    const Artwork& a = GetParam();
     const gauge_test::FailureList all = {ELECTRICAL_PANELS / ZERO, ENGINE / ZERO};
     // clang-format off
     const ElementRow rows[] = {
         // depth, kind, image, position, pivot, flags, failures, variables, callback, other
-        {0, STATIC, 323, {0, 0},     {0, 0}, E,     all, {},    NO_CB, {}},
-        {1, NEEDLE, 326, {400, 110}, {5, 5}, T | E, all, {416}, CB,    Needle{2, 6}},
-        {2, NEEDLE, 326, {125, 110}, {5, 5}, T | E, all, {415}, CB,    Needle{3, 6}},
-        {3, NEEDLE, 326, {665, 110}, {5, 5}, T | E, all, {418}, CB,    Needle{5, 6}},
-        {4, STATIC, 324, {0, 0},     {0, 0}, T,     all, {},    NO_CB, {}},
+        {0, STATIC, a.left_face, {0, 0},     {0, 0}, E,     all, {},    NO_CB, {}},
+        {1, NEEDLE, a.needle,    {400, 110}, {5, 5}, T | E, all, {416}, CB,    Needle{2, 6}},
+        {2, NEEDLE, a.needle,    {125, 110}, {5, 5}, T | E, all, {415}, CB,    Needle{3, 6}},
+        {3, NEEDLE, a.needle,    {665, 110}, {5, 5}, T | E, all, {418}, CB,    Needle{5, 6}},
+        {4, STATIC, a.overlay,   {0, 0},     {0, 0}, T,     all, {},    NO_CB, {}},
     };
     // clang-format on
     gauge_test::expect_element_tree(left, rows);
 }
 
-TEST_F(EngineStripTables, EngineRElementTree) {
+TEST_P(EngineStripTables, EngineRElementTree) {
+    const Artwork& a = GetParam();
     const gauge_test::FailureList all = {ELECTRICAL_PANELS / ZERO, GAUGE_FUEL_INDICATORS / ZERO};
     // clang-format off
     const ElementRow rows[] = {
         // depth, kind, image, position, pivot, flags, failures, variables, callback, other
-        {0, STATIC, 327, {0, 0},     {0, 0}, E,     all, {},    NO_CB, {}},
-        {1, NEEDLE, 326, {135, 110}, {5, 5}, T | E, all, {304}, CB,    Needle{3, 6}},
-        {2, NEEDLE, 326, {396, 110}, {5, 5}, T | E, all, {425}, CB,    Needle{4, 6}},
-        {3, NEEDLE, 326, {670, 110}, {5, 5}, T | E, all, {303}, CB,    Needle{3, 6}},
-        {4, STATIC, 324, {0, 0},     {0, 0}, T,     all, {},    NO_CB, {}},
+        {0, STATIC, a.right_face, {0, 0},     {0, 0}, E,     all, {},    NO_CB, {}},
+        {1, NEEDLE, a.needle,     {135, 110}, {5, 5}, T | E, all, {304}, CB,    Needle{3, 6}},
+        {2, NEEDLE, a.needle,     {396, 110}, {5, 5}, T | E, all, {425}, CB,    Needle{4, 6}},
+        {3, NEEDLE, a.needle,     {670, 110}, {5, 5}, T | E, all, {303}, CB,    Needle{3, 6}},
+        {4, STATIC, a.overlay,    {0, 0},     {0, 0}, T,     all, {},    NO_CB, {}},
     };
     // clang-format on
     gauge_test::expect_element_tree(right, rows);
@@ -111,31 +122,49 @@ TEST_F(EngineStripTables, EngineRElementTree) {
 
 // The five elements of each gauge share one failure list, and the two needles of the fuel
 // quantities one callback.
-TEST_F(EngineStripTables, EachGaugeSharesOneFailureList) {
+TEST_P(EngineStripTables, EachGaugeSharesOneFailureList) {
     for (host::Gauge* g : {&left, &right}) {
-        const FAILURE_RECORD* list = element(*g, 0).element->failure;
+        const FAILURE_RECORD* list = g->elements().at(0).element->failure;
         for (std::size_t i = 1; i <= OVERLAY; ++i)
-            EXPECT_EQ(element(*g, i).element->failure, list) << g->alias() << " element " << i;
+            EXPECT_EQ(g->elements().at(i).element->failure, list) << g->alias() << " element " << i;
     }
-    const auto& left_fuel = reinterpret_cast<const ELEMENT_NEEDLE&>(*element(right, 1).element);
-    const auto& right_fuel = reinterpret_cast<const ELEMENT_NEEDLE&>(*element(right, 3).element);
+    const auto& left_fuel =
+        reinterpret_cast<const ELEMENT_NEEDLE&>(*right.elements().at(1).element);
+    const auto& right_fuel =
+        reinterpret_cast<const ELEMENT_NEEDLE&>(*right.elements().at(3).element);
     EXPECT_EQ(left_fuel.update_cb, right_fuel.update_cb);
+    for (host::Gauge* g : {&left, &right}) {
+        EXPECT_EQ(g->header().size_x_mm, 250u) << g->alias();
+        EXPECT_EQ(g->header().gauge_callback, nullptr) << g->alias();
+    }
 }
 
-TEST_F(EngineStripTables, MouseTreesAreBareGroups) {
+INSTANTIATE_TEST_SUITE_P(All, EngineStripTables, testing::ValuesIn(kArtwork),
+                         [](const auto& info) { return std::string(info.param.module); });
+
+// SolmenVFR's two gauges and Solmen2's "EngineL" have a bare group: no area, no help id.
+TEST(EngineStripMouse, BareGroupsAndSolmen2sWindowArea) {
     // clang-format off
-    const MouseRow rows[] = {
+    const MouseRow bare[] = {
         // depth, kind, box, cursor, flags, help id, action
         {0, GROUP, {0, 0, 0, 0}, NO_CURSOR, 0, 0, {}},
         {0, END_GROUP},
         {0, END_OF_LIST},
     };
+    const MouseRow window_area[] = {
+        {0, GROUP, {0, 0, 0, 0},     NO_CURSOR, 0,          0, {}},
+        {1, AREA,  {0, 0, 800, 115}, HAND,      LEFT_CLICK, 0, CB},
+        {0, END_GROUP},
+        {0, END_OF_LIST},
+    };
     // clang-format on
-    for (host::Gauge* g : {&left, &right}) {
-        gauge_test::expect_mouse_tree(g->header(), rows);
-        EXPECT_EQ(g->header().size_x_mm, 250u) << g->alias();
-        EXPECT_EQ(g->header().gauge_callback, nullptr) << g->alias();
-    }
+    host::Host host;
+    host::Module& vfr = host.load(gauge_test::module_path("SolmenVFR"));
+    host::Module& solmen2 = host.load(gauge_test::module_path("Solmen2"));
+    gauge_test::expect_mouse_tree(*vfr.gauges().at(5), bare);
+    gauge_test::expect_mouse_tree(*vfr.gauges().at(6), bare);
+    gauge_test::expect_mouse_tree(*solmen2.gauges().at(0), bare);
+    gauge_test::expect_mouse_tree(*solmen2.gauges().at(1), window_area);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -313,23 +342,23 @@ INSTANTIATE_TEST_SUITE_P(All, EngineStripNeedle,
 // Mouse
 // ---------------------------------------------------------------------------------------------
 
-class EngineStrip : public gauge_test::ModuleSuite<> {};
-
-TEST_P(EngineStrip, ClicksDoNothingAndNoHelpIdShows) {
-    for (const char* name : {"EngineL", "EngineR"}) {
-        host::Gauge& gauge = place(module_name(), name);
+// Solmen2's "EngineR" toggles a window (tests/modules/engine_windows/); the others answer no click.
+TEST(EngineStrip, ClicksDoNothingAndNoHelpIdShows) {
+    const std::pair<const char*, const char*> gauges[] = {
+        {"SolmenVFR", "EngineL"}, {"SolmenVFR", "EngineR"}, {"Solmen2", "EngineL"}};
+    for (auto [module, name] : gauges) {
+        host::Host host;
+        host::Gauge& gauge = host.place(host.load(gauge_test::module_path(module)), name, name);
         for (auto [x, y] : {std::pair{0, 0}, {400, 60}, {799, 118}, {150, 116}}) {
-            EXPECT_FALSE(host_.click(gauge, x, y).hit) << name << " " << x << "," << y;
-            const auto help = host_.help_at(gauge, x, y);
-            EXPECT_EQ(help ? help->help_id : 0u, 0u) << name << " " << x << "," << y;
+            EXPECT_FALSE(host.click(gauge, x, y).hit)
+                << module << " " << name << " " << x << "," << y;
+            const auto help = host.help_at(gauge, x, y);
+            EXPECT_EQ(help ? help->help_id : 0u, 0u) << module << " " << name;
         }
+        const auto log = host.take_events();
+        EXPECT_TRUE(log.window_calls.empty()) << module << " " << name;
+        EXPECT_TRUE(log.key_events.empty()) << module << " " << name;
     }
-    const auto log = host_.take_events();
-    EXPECT_TRUE(log.window_calls.empty());
-    EXPECT_TRUE(log.key_events.empty());
 }
-
-INSTANTIATE_TEST_SUITE_P(All, EngineStrip, testing::ValuesIn(kModules),
-                         gauge_test::module_case_name);
 
 }  // namespace
