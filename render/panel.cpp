@@ -57,6 +57,12 @@ Panel::Panel(host::Host& host, PanelConfig config,
         }
     }
 
+    // Every window starts as the file says before any gauge is placed, so the window calls a
+    // gauge makes while it is set up (a panel set-up at its first initialisation) act on that
+    // state and are not undone.
+    for (const WindowSection& window : config_.windows)
+        host_.set_window_open(window.ident, window.open);
+
     std::map<std::string, host::Module*> modules;
     for (const WindowSection& window : config_.windows) {
         Picture day, night;
@@ -100,7 +106,6 @@ Panel::Panel(host::Host& host, PanelConfig config,
             }
         }
         placed_.emplace_back(window.gauges.size());
-        host_.set_window_open(window.ident, window.open);
     }
 }
 

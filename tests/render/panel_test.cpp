@@ -387,6 +387,18 @@ TEST_F(PanelTest, OpenWindowsFollowTheHostsWindowCalls) {
     EXPECT_EQ(render_test::alpha_at(panel.render(renderer_, Light::Day), 20, 20), 0);
 }
 
+// The windows start as the file says before the gauges are set up: a gauge's window calls at its
+// initialisation (Solmen2's "OpenPanel" opens 65 and opens and closes 25) act on that state.
+TEST_F(PanelTest, WindowCallsOfTheGaugesSetUpActOnTheStartingState) {
+    render::Panel panel(host_,
+                        read("[Main]\nident = 0\nsize = 100, 100\nopen = no\n"
+                             "gauge00 = Solmen2!OpenPanel, 0, 0\n"
+                             "[Window 25]\nident = 25\nsize = 50, 50\nopen = yes\n"
+                             "[Window 65]\nident = 65\nsize = 50, 50\nopen = no\n"),
+                        {GAUGE_OUTPUT_DIR});
+    EXPECT_EQ(panel.open_windows(), (std::vector<std::uint32_t>{0, 65}));
+}
+
 TEST_F(PanelTest, NightDimsTheBackground) {
     render::Panel panel(host_,
                         read("[Main]\nident = 0\nsize = 10, 10\nbackground = 200, 200, 200\n"),
