@@ -18,6 +18,14 @@ int icon_index(double value, std::uint32_t count) {
     return truncate_to_i32(value);
 }
 
+// The image a stepping icon shows next: one image from `shown` toward `target`. It shows its
+// target at once at its first update (as a rate-limited needle does), when the target names no
+// image, and when it showed none before, since there is no image to step from.
+int step_toward(int shown, int target, bool first) {
+    if (first || target < 0 || shown < 0 || shown == target) return target;
+    return shown + (target > shown ? 1 : -1);
+}
+
 // A variable record's value as the host delivered it, for an element without a callback.
 double raw_value(const MODULE_VAR& var) {
     if (var.id == 0) return 0;
@@ -135,7 +143,10 @@ void update_element(ElementState& state, const SimulatedState& sim) {
             auto* i = reinterpret_cast<ELEMENT_ICON*>(e);
             sim.resolve(i->source_var, zero);
             state.value = shown(i, i->update_cb, i->source_var);
-            state.image_index = icon_index(state.value, i->num_icons);
+            const int target = icon_index(state.value, i->num_icons);
+            state.image_index = i->switch_type == ICON_SWITCH_TYPE_STEP_TO_USING_RANGE
+                                    ? step_toward(state.image_index, target, !state.drawn_once)
+                                    : target;
             break;
         }
         case ELEMENT_TYPE_MOVING_IMAGE: {

@@ -27,7 +27,8 @@ std::vector<ElementState> element_states(ELEMENT_LIST roots);
 // computes what it shows. A frozen element keeps its last picture and is not called; an element
 // failed to ZERO is resolved as if each of its variables read 0 and then drawn as usual, so a
 // lamp that reads its variable shows dark; every other element, hidden ones included, is
-// resolved and called.
+// resolved and called. An icon of ICON_SWITCH_TYPE_STEP_TO_USING_RANGE moves its picture one
+// image per update toward the index its value names.
 void update_element(ElementState& state, const SimulatedState& sim);
 
 }  // namespace host

@@ -48,7 +48,7 @@ struct ElementState {
     FAILURE_ACTION failure = FAIL_ACTION_NONE;
     double value = 0;                   // callback result, or the raw variable
     double angle = 0;                   // needles: unwrapped degrees clockwise, rate-limited
-    int image_index = -1;               // icons: image shown, -1 for none
+    int image_index = -1;               // icons: image shown, -1 for none; type 3 steps to it
     double x = 0, y = 0, rotation = 0;  // sliders, moving images, sprites
 
     bool hidden() const;  // IMAGE_HIDDEN set or not drawn because of a failure

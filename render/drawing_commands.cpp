@@ -48,11 +48,39 @@ std::string render_json(const std::string& file, const Picture& picture, const c
     return out + "]}";
 }
 
+void check_writable(const std::filesystem::path& out) {
+    const std::filesystem::path dir = out.parent_path().empty() ? "." : out.parent_path();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        throw RenderError(out.string() + ": cannot write picture (no folder " + dir.string() + ")");
+    if (std::filesystem::is_directory(out, ec))
+        throw RenderError(out.string() + ": cannot write picture (a folder)");
+}
+
+std::string write_panel(Panel& panel, GaugeRenderer& renderer, Light light,
+                        const std::filesystem::path& out) {
+    const Picture& picture = panel.render(renderer, light);
+    picture.write_png(out);
+    std::vector<std::string> idents;
+    for (std::uint32_t ident : panel.open_windows()) idents.push_back(std::to_string(ident));
+    return render_json(out.string(), picture, "windows", idents);
+}
+
 bool DrawingCommands::run(const std::vector<std::string>& words, std::ostream& out) {
     if (words.empty()) return false;
     if (words[0] == "light") {
         if (words.size() != 2) throw std::invalid_argument("usage: light day|night");
         light_ = parse_light(words[1]);
+        return true;
+    }
+    if (words[0] == "panel") {
+        if (words.size() != 2) throw std::invalid_argument("usage: panel OUT.png");
+        if (panel_ == nullptr)
+            throw std::invalid_argument(
+                "panel: there is no panel here; the command draws the panel of "
+                "'panelrun render --panel FILE --script SCRIPT'");
+        check_writable(words[1]);
+        out << write_panel(*panel_, renderer_, light_, words[1]) << '\n';
         return true;
     }
     if (words[0] != "render") return false;
@@ -80,6 +108,10 @@ const char* DrawingCommands::help() {
                                   {"render":FILE,"width":W,"height":H,"gauges":[ALIAS,...]}
   light day|night                 the panel light of later renders (default day; by night only
                                   elements drawn bright or luminous keep their colours)
+  panel OUT.png                   in the script of 'panelrun render --panel' only: draw the
+                                  panel's open windows as they stand into a PNG; prints the
+                                  line 'panelrun render' prints at its end,
+                                  {"render":FILE,"width":W,"height":H,"windows":[IDENT,...]}
 )HELP";
 }
 

@@ -5,14 +5,19 @@
 //                                left to right and top-aligned, into one PNG, and prints
 //                                {"render":"OUT.png","width":W,"height":H,"gauges":["alt",...]}
 //   light day|night              sets the light of the renders that follow
+//   panel OUT.png                draws the panel's open windows as they stand into OUT.png and
+//                                prints the line `panelrun render` prints at its end; only with
+//                                a panel (panelrun render --panel), refused otherwise
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "gauge_renderer.h"
 #include "host.h"
+#include "panel.h"
 #include "picture.h"
 #include "script.h"
 
@@ -27,10 +32,16 @@ inline constexpr int kGaugeGap = 10;
 Picture render_row(GaugeRenderer& renderer, const std::vector<const host::Gauge*>& gauges,
                    std::int32_t selection, Light light);
 
+// Throws RenderError when a picture cannot be written to `out`: its folder does not exist or it
+// names a folder. Checked before anything is drawn.
+void check_writable(const std::filesystem::path& out);
+
 class DrawingCommands {
   public:
-    DrawingCommands(host::Host& host, GaugeRenderer& renderer, Light light = Light::Day)
-        : host_(host), renderer_(renderer), light_(light) {}
+    // `panel`, when given, is the panel the `panel` command draws; it outlives the commands.
+    DrawingCommands(host::Host& host, GaugeRenderer& renderer, Light light = Light::Day,
+                    Panel* panel = nullptr)
+        : host_(host), renderer_(renderer), light_(light), panel_(panel) {}
 
     Light light() const { return light_; }
 
@@ -48,10 +59,16 @@ class DrawingCommands {
     host::Host& host_;
     GaugeRenderer& renderer_;
     Light light_;
+    Panel* panel_;
 };
 
 // The JSON line a render prints.
 std::string render_json(const std::string& file, const Picture& picture, const char* list_name,
                         const std::vector<std::string>& names);
+
+// Draws the panel's open windows under `light` into `out` and returns the JSON line that says so:
+// {"render":OUT,"width":W,"height":H,"windows":[IDENT,...]}.
+std::string write_panel(Panel& panel, GaugeRenderer& renderer, Light light,
+                        const std::filesystem::path& out);
 
 }  // namespace render

@@ -57,8 +57,8 @@ void usage(std::ostream& out) {
            "        Modules are looked for as named, beside the script, in each --modules DIR\n"
            "        and in the build's gauge directory.\n\n"
            "This Windows build has no renderer: 'panelrun render', 'panelrun lint' and the\n"
-           "script's drawing commands ('render', 'light') are in the Linux build only; here\n"
-           "they stop with exit status 2.\n\n"
+           "script's drawing commands ('render', 'light', 'panel') are in the Linux build\n"
+           "only; here they stop with exit status 2.\n\n"
         << host::ScriptRunner::help();
 }
 #else
@@ -98,7 +98,8 @@ void usage(std::ostream& out) {
            "        the script (its commands address the gauges by alias), and draws the open\n"
            "        windows into OUT.png under the light (default day; the script's 'light'\n"
            "        command changes it). Prints {\"render\":OUT,\"width\":W,\"height\":H,\n"
-           "        \"windows\":[IDENT,...]}. Modules are looked for beside the panel file, in\n"
+           "        \"windows\":[IDENT,...]}. The script's 'panel' command draws and prints the\n"
+           "        same at any point of it. Modules are looked for beside the panel file, in\n"
            "        each --modules DIR and in the build's gauge directory.\n"
            "        Bitmaps are read from --resources DIR/MODULE/ID.bmp (default: the\n"
            "        repository's resources/). A missing or malformed bitmap, an unknown gauge\n"
@@ -212,7 +213,7 @@ int script(const std::vector<std::string>& args) {
     runner.add_extension(drawing.extension());
 #else
     runner.add_extension([](const std::vector<std::string>& words, std::ostream&) -> bool {
-        if (words[0] == "render" || words[0] == "light")
+        if (words[0] == "render" || words[0] == "light" || words[0] == "panel")
             throw std::invalid_argument("the drawing command \"" + words[0] + "\" " + kNoRenderer);
         return false;
     });
@@ -222,17 +223,6 @@ int script(const std::vector<std::string>& args) {
 }
 
 #ifdef PANELRUN_DRAWS
-
-// The folder a picture is written to must exist before anything is loaded or drawn.
-void check_writable(const std::filesystem::path& out) {
-    const std::filesystem::path dir = out.parent_path().empty() ? "." : out.parent_path();
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec))
-        throw render::RenderError(out.string() + ": cannot write picture (no folder " +
-                                  dir.string() + ")");
-    if (std::filesystem::is_directory(out, ec))
-        throw render::RenderError(out.string() + ": cannot write picture (a folder)");
-}
 
 int render_panel(const std::vector<std::string>& args) {
     std::filesystem::path panel_file, script_file, out;
@@ -262,7 +252,7 @@ int render_panel(const std::vector<std::string>& args) {
         usage(std::cerr);
         return kExitUsage;
     }
-    check_writable(out);
+    render::check_writable(out);
 
     render::PanelConfig config = render::read_panel_config(panel_file);
     std::vector<std::filesystem::path> module_dirs{
@@ -277,17 +267,13 @@ int render_panel(const std::vector<std::string>& args) {
     panel.check_sizes(renderer);  // a panel too large stops before the script runs
     host.update(1);
 
-    render::DrawingCommands drawing(host, renderer, light);
+    render::DrawingCommands drawing(host, renderer, light, &panel);
     if (!script_file.empty()) {
         host::ScriptRunner runner(host, extra_dirs);
         runner.add_extension(drawing.extension());
         run_script(runner, script_file.string());
     }
-    const render::Picture& picture = panel.render(renderer, drawing.light());
-    picture.write_png(out);
-    std::vector<std::string> idents;
-    for (std::uint32_t ident : panel.open_windows()) idents.push_back(std::to_string(ident));
-    std::cout << render::render_json(out.string(), picture, "windows", idents) << '\n';
+    std::cout << render::write_panel(panel, renderer, drawing.light(), out) << '\n';
     return 0;
 }
 #endif
