@@ -15,7 +15,7 @@
 #     b. every panel script of the tests and of examples/ gives the same standard output and exit
 #        status through panelrun.exe on the Windows modules as through the Linux panelrun on the
 #        Linux modules, byte for byte, and the same messages once each side's module folder is
-#        written MODULES and '\' '/'. A script's drawing commands (render, light) have no
+#        written MODULES and '\' '/'. A script's drawing commands (render, light, panel) have no
 #        Windows counterpart: the lines before the first of them are compared, and panelrun.exe
 #        must refuse that line with exit status 2;
 #     c. the system's wsprintfA writes what ours does for every format and value of the radio
@@ -187,7 +187,7 @@ scripts+=("$work/too_many_loads.panel")
 compared=0
 for script in "${scripts[@]}"; do
   name=$(basename "$script" .panel)
-  drawing=$(awk '$1 == "render" || $1 == "light" { print NR; exit }' "$script")
+  drawing=$(awk '$1 == "render" || $1 == "light" || $1 == "panel" { print NR; exit }' "$script")
   if [ -n "$drawing" ]; then
     # The lines before the first drawing command are compared; panelrun.exe refuses that line.
     copy="$work/$name.panel"
