@@ -131,6 +131,22 @@ TEST_F(Starter, ShowsTheKeyPositionAndOffForAnythingElse) {
     }
 }
 
+// The host turns the key one position per update toward the position it reads.
+TEST_F(Starter, KeyTurnsOnePositionPerUpdate) {
+    set(132, 0);
+    host_.update();
+    set(132, 4);
+    std::vector<int> shown;
+    for (int i = 0; i < 5; ++i) {
+        host_.update();
+        shown.push_back(key_switch().image_index);
+    }
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 4}));
+    set(132, 9);  // shows OFF: back one position per update
+    host_.update(2);
+    EXPECT_EQ(key_switch().image_index, 2);
+}
+
 TEST_F(Starter, LeftAreaSendsOnceAndRightAreaRepeatsWhileHeld) {
     gauge_test::expect_key_area(host_, gauge, {"off side", 0, 0, 0x10062, DOWN, false, 0xAB45});
     gauge_test::expect_key_area(host_, gauge, {"off side", 87, 149, 0x10062, DOWN, false, 0xAB45});
