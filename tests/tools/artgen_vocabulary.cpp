@@ -1,6 +1,7 @@
 // The artwork generator's drawing vocabulary, drawn on small canvases and read back pixel by
 // pixel: marks where the needle table points, drums cut into whole cells, window openings in the
-// exact opening colour, labels clear of the circle they stand round.
+// exact opening colour, labels clear of the circle they stand round, a key pointing at its
+// position, a pulled knob moved by its pull.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -39,9 +39,9 @@ void key_switch(cairo_t* cr, Point centre, double radius, const std::vector<Posi
 // knob down the picture: a chrome collar where its shaft leaves the panel, and a round knob at
 // the shaft's end.
 struct PushPull {
-    Point collar;          // where the shaft leaves the panel
-    double collar_radius;  //
-    double reach;          // from the collar down to the knob's centre, pushed in
+    Point collar;  // where the shaft leaves the panel
+    double collar_radius;
+    double reach;  // from the collar down to the knob's centre, pushed in
     double knob_radius;
     double shaft_width;
 };
