@@ -212,6 +212,27 @@ const GoldenCase kGoldenCases[] = {
      "Rpm",
      {"set 390 2400", "set 607 4459500", "click g 150 180", "update"},
      render::Light::Night},
+    // Solmen2's engine strip in its lighter artwork, at the values of SolmenVFR's cases above.
+    {"solmen2_engine_left_running",
+     "Solmen2",
+     "EngineL",
+     {"set 415 839.67", "set 416 644.67", "set 418 8928", "update 60"}},
+    {"solmen2_engine_right_fuel",
+     "Solmen2",
+     "EngineR",
+     {"set 304 33.25", "set 303 8.25", "set 425 1296", "update 60"}},
+    // The key switch at OFF and at BOTH, after enough updates for the key to have turned there.
+    {"starter_off", "Solmen2", "start", {"set 132 0", "update 6"}},
+    {"starter_both", "Solmen2", "start", {"set 132 3", "update 6"}},
+    // The cowl flap knob pushed in (closed), partly pulled and pulled fully out (open).
+    {"cowl_flap_closed", "Solmen2", "CowlFlap", {"set 395 0", "update"}},
+    {"cowl_flap_partly_open", "Solmen2", "CowlFlap", {"set 395 0.5", "update"}},
+    {"cowl_flap_open", "Solmen2", "CowlFlap", {"set 395 1", "update"}},
+    // The beacon rocker off and on.
+    {"beacon_off", "Solmen2", "SWbeaconReco", {"set 368 0", "update"}},
+    {"beacon_on", "Solmen2", "SWbeaconReco", {"set 368 1", "update"}},
+    // The E button over the power button.
+    {"toggle_icon", "Solmen2", "ToggleIcon", {"update"}},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* out) {

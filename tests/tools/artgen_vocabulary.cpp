@@ -1,6 +1,7 @@
 // The artwork generator's drawing vocabulary, drawn on small canvases and read back pixel by
 // pixel: marks where the needle table points, drums cut into whole cells, window openings in the
-// exact opening colour, labels clear of the circle they stand round.
+// exact opening colour, labels clear of the circle they stand round, a key pointing at its
+// position, a pulled knob moved by its pull.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -250,6 +251,55 @@ TEST(LabelBeyond, StaysClearOfTheCircle) {
             }
         EXPECT_GT(drawn, 0) << degrees;
         EXPECT_EQ(inside, 0) << degrees;
+    }
+}
+
+// The key's bow points at the position it is turned to: brass along that direction, not across.
+struct KeyCase {
+    const char* name;
+    double angle;
+};
+constexpr KeyCase kKeyCases[] = {
+    {"ten_oclock", art::kUp - 60}, {"twelve_oclock", art::kUp}, {"two_oclock", art::kUp + 66}};
+
+class KeySwitch : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeySwitch, KeyPointsAtItsPosition) {
+    const std::vector<art::Position> positions = {
+        {art::kUp - 60, "OFF"}, {art::kUp, "ON"}, {art::kUp + 66, "START"}};
+    art::Canvas canvas(200, 200);
+    art::key_switch(canvas.cr(), {100, 100}, 46, positions, GetParam().angle, 12);
+    const auto brass = [](Rgb c) { return c.r > c.b + 40; };
+    EXPECT_TRUE(brass(pixel(canvas, art::polar({100, 100}, 36, GetParam().angle))));
+    EXPECT_FALSE(brass(pixel(canvas, art::polar({100, 100}, 36, GetParam().angle + 90))));
+    EXPECT_FALSE(brass(pixel(canvas, art::polar({100, 100}, 36, GetParam().angle - 90))));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, KeySwitch, testing::ValuesIn(kKeyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Pulled out, the knob moves down by the pull and the shaft joins it to the collar without a gap.
+TEST(PushPullKnob, MovesDownByThePullOnItsShaft) {
+    const art::PushPull control{
+        .collar = {40, 15}, .collar_radius = 12, .reach = 36, .knob_radius = 25, .shaft_width = 8};
+    const auto painted = [](const art::Canvas& c, double x, double y) {
+        const Rgb p = pixel(c, {x, y});
+        return p.r + p.g + p.b > 0;
+    };
+    // The knob's top edge half a radius off the shaft, where only the knob paints.
+    const auto knob_top = [&](const art::Canvas& c) {
+        int y = 0;
+        while (y < c.height() && !painted(c, control.collar.x + 12.5, y)) ++y;
+        return y;
+    };
+    art::Canvas pushed_in(80, 160);
+    art::push_pull_knob(pushed_in.cr(), control, 0);
+    for (const double pull : {10.0, 22.0, 44.0}) {
+        art::Canvas pulled(80, 160);
+        art::push_pull_knob(pulled.cr(), control, pull);
+        EXPECT_EQ(knob_top(pulled) - knob_top(pushed_in), pull);
+        for (double y = control.collar.y; y < control.collar.y + control.reach + pull; ++y)
+            EXPECT_TRUE(painted(pulled, control.collar.x, y)) << "pull " << pull << ", row " << y;
     }
 }
 

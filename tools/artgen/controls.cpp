@@ -46,6 +46,100 @@ void selector_positions(cairo_t* cr, Point c, double r, const std::vector<Positi
     }
 }
 
+void key_switch(cairo_t* cr, Point c, double radius, const std::vector<Position>& positions,
+                double angle, double text_size) {
+    // The escutcheon, with a lit rim.
+    fill_circle(cr, c, radius, {70, 70, 74});
+    cairo_pattern_t* face = cairo_pattern_create_linear(c.x, c.y - radius, c.x, c.y + radius);
+    add_stop(face, 0, {40, 40, 43});
+    add_stop(face, 1, {16, 16, 17});
+    fill_circle(cr, c, radius - 1.5, face);
+    selector_positions(cr, c, radius, positions, text_size, 2);
+
+    // The lock: a chrome cylinder with a dark keyway.
+    const double lock = radius * 0.5;
+    cairo_pattern_t* chrome =
+        cairo_pattern_create_linear(c.x - lock, c.y - lock, c.x + lock, c.y + lock);
+    add_stop(chrome, 0, {222, 222, 226});
+    add_stop(chrome, 0.5, {138, 138, 144});
+    add_stop(chrome, 1, {196, 196, 200});
+    fill_circle(cr, c, lock, chrome);
+    fill_circle(cr, c, lock * 0.78, {92, 92, 96});
+
+    // The key's bow: brass, its long end towards the position, with a hole near the end.
+    const double width = radius * 0.36, ahead = radius * 0.95, behind = radius * 0.55;
+    cairo_save(cr);
+    cairo_translate(cr, c.x, c.y);
+    cairo_rotate(cr, radians(angle));
+    cairo_new_path(cr);
+    rounded_rect(cr, {-behind + 1.5, -width / 2 + 2, ahead + behind, width}, width / 2);
+    set_colour(cr, {20, 20, 22});
+    cairo_fill(cr);
+    rounded_rect(cr, {-behind, -width / 2, ahead + behind, width}, width / 2);
+    cairo_pattern_t* brass = cairo_pattern_create_linear(0, -width / 2, 0, width / 2);
+    add_stop(brass, 0, {236, 212, 140});
+    add_stop(brass, 0.45, {196, 160, 72});
+    add_stop(brass, 1, {120, 92, 36});
+    cairo_set_source(cr, brass);
+    cairo_fill(cr);
+    cairo_pattern_destroy(brass);
+    fill_circle(cr, {ahead - width * 0.75, 0}, width * 0.2, {60, 48, 22});
+    cairo_restore(cr);
+}
+
+namespace {
+
+// The shaft from the collar down to `bottom`: a chrome rod lit down its middle.
+void shaft(cairo_t* cr, const PushPull& k, double bottom) {
+    const double half = k.shaft_width / 2;
+    cairo_pattern_t* rod = cairo_pattern_create_linear(k.collar.x - half, 0, k.collar.x + half, 0);
+    add_stop(rod, 0, {90, 90, 96});
+    add_stop(rod, 0.4, {232, 232, 236});
+    add_stop(rod, 1, {80, 80, 86});
+    cairo_rectangle(cr, k.collar.x - half, k.collar.y, k.shaft_width, bottom - k.collar.y);
+    cairo_set_source(cr, rod);
+    cairo_fill(cr);
+    cairo_pattern_destroy(rod);
+}
+
+}  // namespace
+
+void push_pull_collar(cairo_t* cr, const PushPull& k) {
+    const Point c = k.collar;
+    fill_circle(cr, {c.x + 1, c.y + 1.5}, k.collar_radius, {24, 24, 26});
+    cairo_pattern_t* chrome =
+        cairo_pattern_create_linear(c.x - k.collar_radius, c.y, c.x + k.collar_radius, c.y);
+    add_stop(chrome, 0, {120, 120, 126});
+    add_stop(chrome, 0.35, {226, 226, 230});
+    add_stop(chrome, 1, {86, 86, 92});
+    fill_circle(cr, c, k.collar_radius, chrome);
+    fill_circle(cr, c, k.shaft_width * 0.75, {30, 30, 32});
+    shaft(cr, k, c.y + k.reach);
+}
+
+void push_pull_knob(cairo_t* cr, const PushPull& k, double pulled) {
+    const Point knob_at{k.collar.x, k.collar.y + k.reach + pulled};
+    shaft(cr, k, knob_at.y);
+    // The knob's shadow falls further from it the further it stands out of the panel.
+    const double drop = 2 + pulled * 0.12;
+    fill_circle(cr, {knob_at.x + drop * 0.6, knob_at.y + drop}, k.knob_radius, {22, 22, 24});
+    knob(cr, knob_at, k.knob_radius, std::nullopt, false);
+}
+
+void power_symbol(cairo_t* cr, Point c, double radius, double width, Colour colour) {
+    cairo_save(cr);
+    set_colour(cr, colour);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_new_path(cr);
+    cairo_arc(cr, c.x, c.y, radius, radians(kUp + 40), radians(kUp + 320));
+    cairo_stroke(cr);
+    cairo_move_to(cr, c.x, c.y - radius - width / 2);
+    cairo_line_to(cr, c.x, c.y - radius * 0.1);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 void rocker_switch(cairo_t* cr, const Box& b, bool on, Rocking rocking) {
     set_colour(cr, {20, 20, 22});
     rounded_rect(cr, b, std::min(b.w, b.h) * 0.15);

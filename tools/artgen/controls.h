@@ -29,6 +29,31 @@ void selector_positions(cairo_t* cr, Point centre, double radius,
 // A power knob's two positions: OFF pointing left, ON pointing up (the radios' knobs).
 inline const std::vector<Position> kOffOnPositions = {{kLeft, "OFF"}, {kUp, "ON"}};
 
+// A key switch: a black escutcheon of `radius` with its positions' ticks and names round it, the
+// lock's chrome cylinder, and the key in the lock turned to `angle`: a bow across the lock whose
+// long end points at the position's name.
+void key_switch(cairo_t* cr, Point centre, double radius, const std::vector<Position>& positions,
+                double angle, double text_size);
+
+// A push-pull control seen from the front and a little above, so that pulling it out moves the
+// knob down the picture: a chrome collar where its shaft leaves the panel, and a round knob at
+// the shaft's end.
+struct PushPull {
+    Point collar;  // where the shaft leaves the panel
+    double collar_radius;
+    double reach;  // from the collar down to the knob's centre, pushed in
+    double knob_radius;
+    double shaft_width;
+};
+// The collar and the stub of shaft the knob covers when pushed in: the panel's part.
+void push_pull_collar(cairo_t* cr, const PushPull& control);
+// The shaft out of the collar and the knob, `pulled` pixels further down than pushed in; the
+// further out, the further its shadow falls.
+void push_pull_knob(cairo_t* cr, const PushPull& control, double pulled);
+
+// The power symbol: a ring open at the top with a bar down into it.
+void power_symbol(cairo_t* cr, Point centre, double radius, double width, Colour colour);
+
 // A rocker switch filling the box: a dark frame and a rocker pressed in at its top when on, at its
 // bottom when off, the pressed end in shadow. Rocking across, it is pressed in at its right end
 // when on, at its left end when off.

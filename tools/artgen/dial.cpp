@@ -71,10 +71,11 @@ void scale_marks(cairo_t* cr, Point centre, const Scale& s) {
         drawn.push_back(angle);
         const bool long_mark = is_multiple(value, s.long_every);
         radial_tick(cr, centre, angle, s.outer - (long_mark ? s.long_length : s.short_length),
-                    s.outer, long_mark ? s.long_width : s.short_width);
+                    s.outer, long_mark ? s.long_width : s.short_width, s.colour);
         if (s.numeral && is_multiple(value, s.numeral_every))
             label(cr, s.numeral(value), polar(centre, s.outer - s.numeral_inset, angle),
-                  s.numeral_size, {.turn = s.upright_at ? angle - *s.upright_at : 0});
+                  s.numeral_size,
+                  {.colour = s.colour, .turn = s.upright_at ? angle - *s.upright_at : 0});
     }
 }
 
@@ -151,7 +152,6 @@ void hub(cairo_t* cr, Point pivot, double radius) {
     fill_circle(cr, pivot, radius, {120, 120, 122});
     fill_circle(cr, pivot, radius * 0.7, {30, 30, 31});
 }
-
 
 double airspeed_face(Canvas& canvas, const ELEMENT_NEEDLE& needle, const AirspeedMarks& marks) {
     constexpr double kFlapLow = 45, kFlapHigh = 100, kNormalLow = 55, kNormalHigh = 145;

@@ -40,6 +40,7 @@ struct Scale {
     // Numerals stand upright at this angle and turn with their marks (a card that turns); none:
     // every numeral is upright (a fixed dial).
     std::optional<double> upright_at;
+    Colour colour = kWhite;  // of the marks and numerals
 };
 void scale_marks(cairo_t* cr, Point centre, const Scale& scale);
 
