@@ -156,3 +156,15 @@ inline void set_hidden(ELEMENT_HEADER& element, bool hidden) {
         element.image_flags &= ~IMAGE_HIDDEN;
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Key events
+// ---------------------------------------------------------------------------------------------
+
+// Sends a key event with a value from a mouse callback (where the gauge's area calls the module
+// rather than naming the event); returns 0.
+template <std::uint32_t Key, std::uint32_t Value>
+BOOL FSAPI key_event_click(PIXPOINT*, std::uint32_t) {
+    panels()->trigger_key_event(Key, Value);
+    return 0;
+}

@@ -400,19 +400,22 @@ void Linter::failures(const std::string& where, const FAILURE_RECORD* list) {
 }
 
 // A bitmap an element draws from: present, readable, and as its manifest entry says. An icon's
-// later frames (`may_be_absent`) that have neither a manifest entry nor a file are a note: the
-// module carries no picture for that index, on purpose or not yet.
+// later frame (`may_be_absent`) that its manifest does not list is a note: the module does not
+// carry it, and at that index the renderer shows the nearest earlier frame it carries
+// (render/icon_frames.h), whether or not a file of that id lies in the folder.
 void Linter::image(const std::string& where, int id, const char* role, bool may_be_absent) {
     const std::string what = (std::string(role) == "image" ? "" : std::string(role) + ", ") +
                              "image " + std::to_string(id) + ": ";
     const bool listed = manifest_.count(id) != 0;
     std::error_code ec;
     const bool file = std::filesystem::exists(render::bitmap_path(resources_, name_, id), ec);
-    if (!listed && !file) {
+    if (!listed && (!file || may_be_absent)) {
         add(may_be_absent ? Severity::Note : Severity::Error, where,
-            what + "no bitmap: not in " + name_ + "/bitmaps.tsv, no " + name_ + "/" +
-                std::to_string(id) + ".bmp" +
-                (may_be_absent ? "; the icon cannot be drawn at that index" : ""));
+            what + "no bitmap: not in " + name_ + "/bitmaps.tsv" +
+                (file ? "" : ", no " + name_ + "/" + std::to_string(id) + ".bmp") +
+                (may_be_absent
+                     ? "; at that index the icon shows the nearest earlier frame the module carries"
+                     : ""));
         return;
     }
     if (const auto fault = bitmap_fault(id)) add(Severity::Error, where, what + *fault);

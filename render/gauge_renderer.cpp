@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "icon_frames.h"
 #include "readout_fit.h"
 
 namespace render {
@@ -145,7 +146,8 @@ void append_element_key(std::string& key, const host::ElementState& s, std::int3
             break;
         }
         case ELEMENT_TYPE_ICON:
-            append(key, s.image_index);
+            append(key, named_icon_index(s.image_index, s.value,
+                                         reinterpret_cast<const ELEMENT_ICON&>(e).num_icons));
             break;
         case ELEMENT_TYPE_SLIDER:
         case ELEMENT_TYPE_MOVING_IMAGE:
@@ -279,11 +281,21 @@ void GaugeRenderer::draw_element(cairo_t* cr, const std::string& module,
             paint_at(cr, resources_.surface(module, e.image_id, use, shown), at.x, at.y);
             break;
 
-        case ELEMENT_TYPE_ICON:
-            if (state.image_index < 0) break;
-            paint_at(cr, resources_.surface(module, e.image_id + state.image_index, use, shown),
-                     at.x, at.y);
+        case ELEMENT_TYPE_ICON: {
+            const std::uint32_t count = reinterpret_cast<const ELEMENT_ICON&>(e).num_icons;
+            const auto like_first = [&](int id) {
+                const auto first = resources_.listed(module, e.image_id);
+                const auto other = resources_.listed(module, id);
+                return first && other && first->width == other->width &&
+                       first->height == other->height &&
+                       first->bits_per_pixel == other->bits_per_pixel;
+            };
+            const auto frame = icon_frame(
+                e.image_id, count, named_icon_index(state.image_index, state.value, count),
+                [&](int id) { return resources_.listed(module, id).has_value(); }, like_first);
+            if (frame) paint_at(cr, resources_.surface(module, *frame, use, shown), at.x, at.y);
             break;
+        }
 
         case ELEMENT_TYPE_SLIDER: {
             cairo_matrix_t m;

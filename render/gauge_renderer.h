@@ -5,7 +5,8 @@
 //
 // Kind by kind: a static image at its position; a needle's bitmap turned clockwise by its angle
 // about its pivot (the element's offset, which may lie outside the bitmap), the pivot on the
-// position; a slider's bitmap at position + (x, y); an icon's image id + index (nothing for -1);
+// position; a slider's bitmap at position + (x, y); an icon's image id + index (nothing for -1;
+// a frame its module does not carry by the rule of icon_frames.h);
 // a moving image's strip moved up by (v - min) x strip height / (max - min + 1) and seen through
 // its window (id + 1); a sprite's texture reduced by its texture scale, shifted by (x, y) and
 // turned counterclockwise about the offset point, seen through its window (id + 1); a string's

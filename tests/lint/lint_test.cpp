@@ -32,7 +32,7 @@ const Case kCases[] = {
          R"(LintBroken.gau: "Images": element 3 (static, image 14): error: image 14: LintBroken/14.bmp: 8 x 8 at 8 bits per pixel, but the manifest says 8 x 8 at 24 bits per pixel)",
          R"(LintBroken.gau: "Images": element 4 (static, image 15): error: image 15: no bitmap: not in LintBroken/bitmaps.tsv, no LintBroken/15.bmp)",
          R"(LintBroken.gau: "Images": element 5 (icon, image 20): error: frame 1, image 21: LintBroken/21.bmp: cannot open bitmap)",
-         R"(LintBroken.gau: "Images": element 5 (icon, image 20): note: frame 2, image 22: no bitmap: not in LintBroken/bitmaps.tsv, no LintBroken/22.bmp; the icon cannot be drawn at that index)",
+         R"(LintBroken.gau: "Images": element 5 (icon, image 20): note: frame 2, image 22: no bitmap: not in LintBroken/bitmaps.tsv, no LintBroken/22.bmp; at that index the icon shows the nearest earlier frame the module carries)",
          R"(LintBroken.gau: "Images": element 6 (moving, image 30): error: window, image 31: no bitmap: not in LintBroken/bitmaps.tsv, no LintBroken/31.bmp)",
          R"(LintBroken.gau: "Needles": element 1 (needle, image 11): error: needle table not in ascending order at entry 2 (5 after 10))",
          R"(LintBroken.gau: "Needles": element 2 (needle, image 11): error: needle table not clockwise at entry 1: it turns 90 degrees anticlockwise from entry 0, which the host sweeps clockwise; the table spans 540 degrees, more than one turn)",

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gauge_renderer.h"
@@ -287,6 +288,48 @@ TEST_F(ElementDrawing, IconShowsImageIdPlusIndexAndNothingForMinusOne) {
         state.image_index = index;
         EXPECT_EQ(colour_at(draw(), 6, 6), colour) << "index " << index;
     }
+}
+
+// An icon of five images whose module carries frames 0, 2 and 5 (past the five) of the first
+// image's size, and 6 of another size: a frame it lacks shows the nearest earlier one; past the
+// declared images, the value shows its bitmap when carried at the first image's size, nothing
+// otherwise. The states are the host's: the declared image named, or -1 and the value.
+TEST_F(ElementDrawing, IconFramesTheModuleLacks) {
+    constexpr int kWheel = 40;
+    res_.fill(kModule, kWheel, 4, 4, kRed);
+    res_.fill(kModule, kWheel + 2, 4, 4, kGreen);
+    res_.fill(kModule, kWheel + 5, 4, 4, kBlue);
+    res_.fill(kModule, kWheel + 6, 8, 2, kWhite);
+    ELEMENT_ICON icon{.header = {.type = ELEMENT_TYPE_ICON, .image_id = kWheel, .position = {5, 5}},
+                      .num_icons = 5};
+    host::ElementState& state = add(icon.header);
+    // clang-format off
+    const std::pair<double, Colour> cases[] = {
+        {-1, kGrey},    {NAN, kGrey},  {0, kRed},   {1, kRed},   {1.9, kRed},   {2, kGreen},
+        {3, kGreen},    {4.5, kGreen}, {5, kBlue},  {5.7, kBlue}, {6, kGrey},   {7, kGrey},
+        {1000, kGrey},  {2147483647.0, kGrey},      {1e300, kGrey}};
+    // clang-format on
+    for (const auto& [value, colour] : cases) {
+        state.value = value;
+        state.image_index = value >= 0 && value < 5 ? static_cast<int>(value) : -1;
+        EXPECT_EQ(colour_at(draw(), 6, 6), colour) << "value " << value;
+    }
+}
+
+// The first image is always needed: where the icon falls back to it, it fails as the first
+// image itself does; frames after one the module carries fall back to that one.
+TEST_F(ElementDrawing, IconWithoutItsFirstImageFailsWhereItFallsBackToIt) {
+    constexpr int kFirst = 50;
+    res_.fill(kModule, kFirst + 1, 4, 4, kGreen);
+    ELEMENT_ICON icon{.header = {.type = ELEMENT_TYPE_ICON, .image_id = kFirst, .position = {5, 5}},
+                      .num_icons = 3};
+    host::ElementState& state = add(icon.header);
+    for (int index : {1, 2}) {
+        state.image_index = index;
+        EXPECT_EQ(colour_at(draw(), 6, 6), kGreen) << "index " << index;
+    }
+    state.image_index = 0;
+    EXPECT_THROW(draw(), render::RenderError);
 }
 
 TEST_F(ElementDrawing, SliderMovesByItsOffsets) {

@@ -282,4 +282,41 @@ TEST_F(GoldenDemo, MatchesItsReference) {
         render_test::matches_golden(panel.render(renderer, render::Light::Day), "demo_panel"));
 }
 
+// Solmen7: the trim wheels at the frames the module lacks or carries past the declared images,
+// the indicators, the EGT dial, the fuel dials and the GPS/NAV switch.
+const GoldenCase kSolmen7Cases[] = {
+    // The elevator trim falling one step after the first update: frame 1, which shows frame 0.
+    {"trim_wheel_frame_1", "Solmen7", "TrimVmove", {"update", "set 783 -0.1", "update"}},
+    // Rising from the start: frame 5, the bitmap past the five declared images.
+    {"trim_wheel_frame_5", "Solmen7", "TrimVmove", {"update", "set 783 0.1", "update"}},
+    // The rudder wheel two steps forward: frame 2.
+    {"rudder_wheel_frame_2",
+     "Solmen7",
+     "TrimHmove",
+     {"update", "set 787 -0.1", "update", "set 787 -0.2", "update"}},
+    // The bar 0.2 nose down (20 pixels up the slot), the marker 0.1 right (8 pixels).
+    {"elevator_trim_minus_0_2", "Solmen7", "ElevadorTrim", {"set 783 -0.2", "update"}},
+    {"rudder_trim_0_1", "Solmen7", "RudderTrim", {"set 787 0.1", "update"}},
+    // 1,500 °F, the reference two steps above the middle.
+    {"egt_1500_reference_up",
+     "Solmen7",
+     "Egt",
+     {"set 413 1959.67", "click g 175 215", "click g 175 215", "update 60"}},
+    // The panel's electrical system failed: the pointer at its zero (500 °F), the reference
+    // at the bottom of its arc.
+    {"egt_failed_reference_down",
+     "Solmen7",
+     "Egt",
+     {"set 413 1959.67", "fail ELECTRICAL_PANELS", "click g 140 215 hold 20", "update 60"}},
+    {"fuel_left_12_5", "Solmen7", "fuelWL", {"set 304 12.5", "update 60"}},
+    // 35 gallons shows the full mark.
+    {"fuel_right_beyond_full", "Solmen7", "fuelWR", {"set 303 35", "update 60"}},
+    {"gps_nav_switch_nav", "Solmen7", "swgpsnav", {"update"}},
+    {"gps_nav_switch_gps", "Solmen7", "swgpsnav", {"set 848 1", "update"}},
+    {"egt_night", "Solmen7", "Egt", {"set 413 1659.67", "update 60"}, render::Light::Night},
+};
+
+INSTANTIATE_TEST_SUITE_P(Solmen7, Golden, testing::ValuesIn(kSolmen7Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -262,9 +262,9 @@ inline bool art_present(const host::Gauge& gauge) {
             case ELEMENT_TYPE_STRING:
                 break;
             case ELEMENT_TYPE_ICON:
-                for (std::uint32_t i = 0; i < reinterpret_cast<const ELEMENT_ICON&>(e).num_icons;
-                     ++i)
-                    ids.push_back(e.image_id + static_cast<int>(i));
+                // Only the first image is always needed: a later frame the module does not carry
+                // shows an earlier one (render/icon_frames.h).
+                ids = {e.image_id};
                 break;
             case ELEMENT_TYPE_MOVING_IMAGE:
             case ELEMENT_TYPE_SPRITE:

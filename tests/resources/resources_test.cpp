@@ -1,5 +1,5 @@
 // Every bitmap an element of a built gauge names exists in resources/MODULE/ID.bmp with the size
-// and depth its module's manifest gives.
+// and depth its module's manifest gives (an icon's later frames: those the manifest lists).
 #include <filesystem>
 #include <set>
 
@@ -62,6 +62,11 @@ TEST(Resources, EveryElementOfEveryBuiltGaugeHasItsBitmap) {
                     SCOPED_TRACE(name + " \"" + gauge->gauge_name + "\" bitmap " +
                                  std::to_string(id));
                     const auto entry = manifest.find(id);
+                    // An icon's later frame the module does not carry shows the nearest earlier
+                    // one (render/icon_frames.h); the first image is always needed.
+                    const bool later_frame =
+                        state.element->type == ELEMENT_TYPE_ICON && id != state.element->image_id;
+                    if (entry == manifest.end() && later_frame) continue;
                     if (entry == manifest.end()) {
                         ADD_FAILURE() << "not in " << name << "/bitmaps.tsv";
                         continue;
