@@ -62,6 +62,42 @@ inline std::string highlighted(const host::ElementState& s, std::int32_t selecti
 // ---------------------------------------------------------------------------------------------
 // Modules
 
+// One gauge header as a module's gauge list gives it: its name, default size and whether it has a
+// gauge callback and a mouse tree.
+struct HeaderRow {
+    std::string name;
+    std::uint32_t size_mm;
+    bool callback = false;
+    bool mouse = true;
+};
+
+// The module's Linkage record and its gauge list, in order, against the rows: every header of
+// version 0x320 with no flags or user data, one root element, a static image.
+inline void expect_linkage(host::Module& module, const std::vector<HeaderRow>& rows) {
+    const GAUGESLINKAGE& linkage = module.linkage();
+    EXPECT_EQ(linkage.module_id, 0x13u);
+    EXPECT_EQ(linkage.flags, 0u);
+    EXPECT_EQ(linkage.module_version, 0u);
+    EXPECT_EQ(linkage.link_version, 0x900u);
+    std::vector<std::string> names, expected_names;
+    for (GAUGEHDR* header : module.gauges()) names.emplace_back(header->gauge_name);
+    for (const HeaderRow& row : rows) expected_names.push_back(row.name);
+    ASSERT_EQ(names, expected_names);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const GAUGEHDR& header = *module.gauges()[i];
+        const HeaderRow& row = rows[i];
+        EXPECT_EQ(header.gauge_header_version, 0x320u) << row.name;
+        EXPECT_EQ(header.size_x_mm, row.size_mm) << row.name;
+        EXPECT_EQ(header.gauge_callback != nullptr, row.callback) << row.name;
+        EXPECT_EQ(header.mouse_rect != nullptr, row.mouse) << row.name;
+        EXPECT_EQ(header.flags, 0u) << row.name;
+        EXPECT_EQ(header.user_data, nullptr) << row.name;
+        ASSERT_NE(header.elements_list[0], nullptr) << row.name;
+        EXPECT_EQ(header.elements_list[0]->type, ELEMENT_TYPE_STATIC_IMAGE) << row.name;
+        EXPECT_EQ(header.elements_list[1], nullptr) << row.name;
+    }
+}
+
 // The default routines every header carries act on the root element of the module's first
 // gauge, whichever header they are reached through: places every gauge of `module`, updates, and
 // calls two of each gauge's default routines.

@@ -18,40 +18,22 @@ class Solmen2 : public gauge_test::HostTest {
 };
 
 TEST_F(Solmen2, LinkageListsItsGaugesInOrder) {
-    struct Header {
-        std::string name;
-        std::uint32_t size_mm;
-        bool callback, mouse;
-    };
-    std::vector<Header> expected = {{"EngineL", 250, false, true}, {"EngineR", 250, false, true}};
+    std::vector<gauge_test::HeaderRow> rows = {{"EngineL", 250}, {"EngineR", 250}};
     for (const char* name :
          {"Toggle10", "Toggle20", "Toggle25", "Toggle30", "Toggle40", "Toggle45", "Toggle50",
           "Toggle55", "Toggle65", "Toggle75", "Toggle200", "Toggle1009", "Toggle1011", "Toggle1040",
           "Toggle1100", "Toggle1110", "ToggleOpen1012"})
-        expected.push_back({name, 30, false, true});
-    expected.insert(expected.end(), {
-                                        {"ToggleIcon", 18, false, true},
-                                        {"ToggleRadio", 18, false, true},
-                                        {"ToggleOpen", 30, false, true},
-                                        {"ToggleClose", 30, false, true},
-                                        {"start", 50, false, true},
-                                        {"CowlFlap", 142, false, true},
-                                        {"OpenPanel", 30, true, false},
-                                        {"ToggleIconVFR", 18, false, true},
-                                        {"SWbeaconReco", 30, true, true},
-                                    });
-    const GAUGESLINKAGE& linkage = module_.linkage();
-    EXPECT_EQ(linkage.module_id, 0x13u);
-    EXPECT_EQ(linkage.link_version, 0x900u);
-    ASSERT_EQ(module_.gauges().size(), 28u);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const GAUGEHDR& header = *module_.gauges()[i];
-        EXPECT_EQ(header.gauge_name, expected[i].name) << i;
-        EXPECT_EQ(header.gauge_header_version, 0x320u) << expected[i].name;
-        EXPECT_EQ(header.size_x_mm, expected[i].size_mm) << expected[i].name;
-        EXPECT_EQ(header.gauge_callback != nullptr, expected[i].callback) << expected[i].name;
-        EXPECT_EQ(header.mouse_rect != nullptr, expected[i].mouse) << expected[i].name;
-    }
+        rows.push_back({name, 30});
+    rows.insert(rows.end(), {{"ToggleIcon", 18},
+                             {"ToggleRadio", 18},
+                             {"ToggleOpen", 30},
+                             {"ToggleClose", 30},
+                             {"start", 50},
+                             {"CowlFlap", 142},
+                             {"OpenPanel", 30, true, false},
+                             {"ToggleIconVFR", 18},
+                             {"SWbeaconReco", 30, true}});
+    gauge_test::expect_linkage(module_, rows);
 }
 
 TEST_F(Solmen2, DefaultRoutinesActOnTheFirstGauge) {

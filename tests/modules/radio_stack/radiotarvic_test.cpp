@@ -12,26 +12,13 @@ class RadioTarvic : public gauge_test::HostTest {
 };
 
 TEST_F(RadioTarvic, LinkageListsTheSevenRadiosInOrder) {
-    const GAUGESLINKAGE& linkage = module_.linkage();
-    EXPECT_EQ(linkage.module_id, 0x13u);
-    EXPECT_EQ(linkage.flags, 0u);
-    EXPECT_EQ(linkage.module_version, 0u);
-    EXPECT_EQ(linkage.link_version, 0x900u);
-    std::vector<std::string> names;
-    for (GAUGEHDR* header : module_.gauges()) {
-        names.emplace_back(header->gauge_name);
-        EXPECT_EQ(header->gauge_header_version, 0x320u) << names.back();
-        EXPECT_EQ(header->size_x_mm, names.back() == "RadioDME" ? 200u : 400u) << names.back();
-        EXPECT_NE(header->mouse_rect, nullptr) << names.back();
-        EXPECT_EQ(header->gauge_callback != nullptr, names.back() == "RadioAdf") << names.back();
-        EXPECT_EQ(header->flags, 0u) << names.back();
-        EXPECT_EQ(header->user_data, nullptr) << names.back();
-        ASSERT_NE(header->elements_list[0], nullptr) << names.back();
-        EXPECT_EQ(header->elements_list[0]->type, ELEMENT_TYPE_STATIC_IMAGE) << names.back();
-        EXPECT_EQ(header->elements_list[1], nullptr) << names.back();
-    }
-    EXPECT_EQ(names, (std::vector<std::string>{"RadioTrans", "RadioDME", "RadioAP", "RadioAudio",
-                                               "RadioCom2Nav2", "RadioAdf", "RadioCom1Nav1"}));
+    gauge_test::expect_linkage(module_, {{"RadioTrans", 400},
+                                         {"RadioDME", 200},
+                                         {"RadioAP", 400},
+                                         {"RadioAudio", 400},
+                                         {"RadioCom2Nav2", 400},
+                                         {"RadioAdf", 400, true},
+                                         {"RadioCom1Nav1", 400}});
 }
 
 TEST_F(RadioTarvic, DefaultRoutinesOfEveryGaugeActOnTheTransponderFace) {

@@ -18,29 +18,14 @@ class Solmen7 : public gauge_test::HostTest {
 };
 
 TEST_F(Solmen7, LinkageListsItsGaugesInOrder) {
-    struct Header {
-        std::string name;
-        std::uint32_t size_mm;
-    };
-    const std::vector<Header> expected = {
-        {"TrimVmove", 20}, {"ElevadorTrim", 10}, {"RudderTrim", 100}, {"TrimHmove", 200},
-        {"Egt", 60},       {"fuelWL", 70},       {"fuelWR", 70},      {"swgpsnav", 30},
-    };
-    const GAUGESLINKAGE& linkage = module_.linkage();
-    EXPECT_EQ(linkage.module_id, 0x13u);
-    EXPECT_EQ(linkage.link_version, 0x900u);
-    std::vector<std::string> names, expected_names;
-    for (GAUGEHDR* header : module_.gauges()) names.emplace_back(header->gauge_name);
-    for (const Header& h : expected) expected_names.push_back(h.name);
-    EXPECT_EQ(names, expected_names);
-    // No gauge of the module has a gauge callback; every one has a mouse tree.
-    for (std::size_t i = 0; i < std::min(names.size(), expected.size()); ++i) {
-        const GAUGEHDR& header = *module_.gauges()[i];
-        EXPECT_EQ(header.gauge_header_version, 0x320u) << names[i];
-        EXPECT_EQ(header.size_x_mm, expected[i].size_mm) << names[i];
-        EXPECT_EQ(header.gauge_callback, nullptr) << names[i];
-        EXPECT_NE(header.mouse_rect, nullptr) << names[i];
-    }
+    gauge_test::expect_linkage(module_, {{"TrimVmove", 20},
+                                         {"ElevadorTrim", 10},
+                                         {"RudderTrim", 100},
+                                         {"TrimHmove", 200},
+                                         {"Egt", 60},
+                                         {"fuelWL", 70},
+                                         {"fuelWR", 70},
+                                         {"swgpsnav", 30}});
 }
 
 TEST_F(Solmen7, DefaultRoutinesActOnTheFirstGauge) {

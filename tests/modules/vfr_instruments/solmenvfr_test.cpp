@@ -23,32 +23,14 @@ class SolmenVFR : public gauge_test::HostTest {
 };
 
 TEST_F(SolmenVFR, LinkageListsItsGaugesInOrder) {
-    struct Header {
-        std::string name;
-        std::uint32_t size_mm;
-        bool callback, mouse;
-    };
     // The engine strip's two gauges close the list.
-    const std::vector<Header> expected = {
-        {"Asi", 115, false, true},     {"Altimetro", 115, false, true},
-        {"Vor1", 100, false, true},    {"AutoClose", 70, true, false},
-        {"Succion", 70, false, true},  {"EngineL", 250, false, true},
-        {"EngineR", 250, false, true},
-    };
-    const GAUGESLINKAGE& linkage = module_.linkage();
-    EXPECT_EQ(linkage.module_id, 0x13u);
-    EXPECT_EQ(linkage.link_version, 0x900u);
-    std::vector<std::string> names, expected_names;
-    for (GAUGEHDR* header : module_.gauges()) names.emplace_back(header->gauge_name);
-    for (const Header& h : expected) expected_names.push_back(h.name);
-    EXPECT_EQ(names, expected_names);
-    for (std::size_t i = 0; i < std::min(names.size(), expected.size()); ++i) {
-        const GAUGEHDR& header = *module_.gauges()[i];
-        EXPECT_EQ(header.gauge_header_version, 0x320u) << names[i];
-        EXPECT_EQ(header.size_x_mm, expected[i].size_mm) << names[i];
-        EXPECT_EQ(header.gauge_callback != nullptr, expected[i].callback) << names[i];
-        EXPECT_EQ(header.mouse_rect != nullptr, expected[i].mouse) << names[i];
-    }
+    gauge_test::expect_linkage(module_, {{"Asi", 115},
+                                         {"Altimetro", 115},
+                                         {"Vor1", 100},
+                                         {"AutoClose", 70, true, false},
+                                         {"Succion", 70},
+                                         {"EngineL", 250},
+                                         {"EngineR", 250}});
 }
 
 // ---------------------------------------------------------------------------------------------
