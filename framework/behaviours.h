@@ -141,3 +141,17 @@ inline void set_hidden(ELEMENT_HEADER& element, bool hidden) {
         element.image_flags &= ~IMAGE_HIDDEN;
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Gauge callbacks
+// ---------------------------------------------------------------------------------------------
+
+// A one-shot start-up key event: at PANEL_SERVICE_PRE_INITIALIZE, while Flag holds 1, sends Key
+// with Value and sets Flag to 0. Every other service, and every later initialisation of any
+// instance while the module stays loaded, does nothing.
+template <auto& Flag, std::uint32_t Key, std::uint32_t Value>
+void FSAPI key_event_once_at_initialize(GAUGEHDR*, std::int32_t service_id, void*) {
+    if (service_id != PANEL_SERVICE_PRE_INITIALIZE || Flag != 1) return;
+    panels()->trigger_key_event(Key, Value);
+    Flag = 0;
+}
