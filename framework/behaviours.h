@@ -161,10 +161,16 @@ inline void set_hidden(ELEMENT_HEADER& element, bool hidden) {
 // Key events
 // ---------------------------------------------------------------------------------------------
 
+// Sends a key event with a value, for a set-up (once_at_first_initialize) to make.
+template <std::uint32_t Key, std::uint32_t Value>
+void send_key_event() {
+    panels()->trigger_key_event(Key, Value);
+}
+
 // Sends a key event with a value from a mouse callback (where the gauge's area calls the module
 // rather than naming the event); returns 0.
 template <std::uint32_t Key, std::uint32_t Value>
 BOOL FSAPI key_event_click(PIXPOINT*, std::uint32_t) {
-    panels()->trigger_key_event(Key, Value);
+    send_key_event<Key, Value>();
     return 0;
 }

@@ -233,6 +233,14 @@ const GoldenCase kGoldenCases[] = {
     {"beacon_on", "Solmen2", "SWbeaconReco", {"set 368 1", "update"}},
     // The E button over the power button.
     {"toggle_icon", "Solmen2", "ToggleIcon", {"update"}},
+    // The fuel selector's handle in its three positions: OFF (0), RIGHT TANK (3) and LEFT TANK
+    // (any other value).
+    {"fuel_selector_off", "Solmen3", "PanelFuel", {"set 307 0", "update"}},
+    {"fuel_selector_right_tank", "Solmen3", "PanelFuel", {"set 307 3", "update"}},
+    {"fuel_selector_left_tank", "Solmen3", "PanelFuel", {"set 307 2", "update"}},
+    // The gear knob up (token 331 at 0) and down (above 0).
+    {"gear_up", "Solmen3", "GearPos", {"set 331 0", "update"}},
+    {"gear_down", "Solmen3", "GearPos", {"set 331 1", "update"}},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* out) {
