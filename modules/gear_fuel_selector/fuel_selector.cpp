@@ -32,7 +32,7 @@ std::int8_t startup_pending = 1;  // 1 until the start-up key event has been sen
 
 // OFF only for 0 and RIGHT TANK only for 3; every other selector value shows LEFT TANK.
 double FSAPI fuel_selector_handle(ELEMENT_ICON* element) {
-    const auto selector = static_cast<std::uint32_t>(var_int32(element->source_var.var_value));
+    const std::uint32_t selector = var_uint32(element->source_var.var_value);
     if (selector == 0) return HANDLE_OFF;
     if (selector == 3) return HANDLE_RIGHT;
     return HANDLE_LEFT;

@@ -48,7 +48,7 @@ double FSAPI frequency_text(ELEMENT_STRING* element) {
 // The second field writes nothing, so it shows the host's empty text. Returns token 16 as looked
 // up at the last install, as an unsigned number.
 double FSAPI second_field_text(ELEMENT_STRING*) {
-    return static_cast<std::uint32_t>(var_int32(adf_frequency_var.var_value));
+    return var_uint32(adf_frequency_var.var_value);
 }
 
 // Looks up the two ADF variables when the gauge is installed; nothing at other services.
