@@ -63,12 +63,11 @@ struct MouseVisit {
     const MOUSERECT* group;
 };
 
-// Calls visit(const MouseVisit&) for every record of a mouse list up to and including its
-// end-of-list record. True when the list is well formed: every group closed before the end of
-// the list, no end without its group, within the limits above. A null list is an empty one.
+namespace tree_walk_detail {
+
+// The walk of a list that is not null.
 template <class Visit>
-constexpr bool walk_mouse_tree(const MOUSERECT* list, Visit&& visit) {
-    if (list == nullptr) return true;
+constexpr bool walk_mouse_records(const MOUSERECT* list, Visit& visit) {
     struct Frame {
         const MOUSERECT* group;
         PIXPOINT origin;
@@ -104,17 +103,32 @@ constexpr bool walk_mouse_tree(const MOUSERECT* list, Visit&& visit) {
     return false;
 }
 
+}  // namespace tree_walk_detail
+
+// Calls visit(const MouseVisit&) for every record of a mouse list up to and including its
+// end-of-list record. True when the list is well formed: every group closed before the end of
+// the list, no end without its group, within the limits above. A null list is an empty one.
+template <class Visit>
+constexpr bool walk_mouse_tree(const MOUSERECT* list, Visit&& visit) {
+    if (list == nullptr) return true;
+    return tree_walk_detail::walk_mouse_records(list, visit);
+}
+
 // True when every area of a mouse tree lies inside a gauge of width x height pixels and the tree
 // is well formed: for static_asserts beside each tree.
 template <std::size_t N>
 constexpr bool mouse_areas_inside(const MOUSERECT (&tree)[N], int width, int height) {
     bool inside = true;
-    const bool formed = walk_mouse_tree(tree, [&](const MouseVisit& v) {
+    auto check = [&](const MouseVisit& v) {
         if (v.rect->rect_type != MOUSE_RECT_CHILD) return;
         if (v.origin.x < 0 || v.origin.y < 0 || v.origin.x + v.w > width ||
             v.origin.y + v.h > height)
             inside = false;
-    });
+    };
+    // An array is never null: no address is compared, so the check stays a constant expression
+    // for a tree of vague linkage (a variable template), whose address a sanitized build keeps
+    // comparable with null only at run time.
+    const bool formed = tree_walk_detail::walk_mouse_records(tree, check);
     return formed && inside;
 }
 
