@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,10 @@ class Host {
     // with MOUSE_LEFTDRAG get a drag report at every step. Any ints are safe: the points between
     // are worked out in 64 bits, and a point's offset from its area is held to the int range.
     ClickRecord drag(Gauge& gauge, int x0, int y0, int x1, int y1, int steps);
+    // A left press at the path's first point, then a drag report at each further point (one host
+    // update each), so that one drag can move by a different amount in each report. Throws
+    // HostError for an empty path.
+    ClickRecord drag(Gauge& gauge, std::span<const PIXPOINT> path);
     // Calls the gauge callback, if any, with a service id.
     void service(Gauge& gauge, std::int32_t service_id);
 
@@ -117,6 +122,9 @@ class Host {
 
     void update_gauge(Gauge& gauge);
     std::optional<BOOL> act(const MouseHit& hit, PIXPOINT point, std::uint32_t flags);
+    // A press at `press`, then `reports` drag reports at point_at(1) .. point_at(reports).
+    ClickRecord drag_reports(Gauge& gauge, PIXPOINT press, std::size_t reports,
+                             const std::function<PIXPOINT(std::size_t)>& point_at);
 
     SimulatedState state_;
     std::vector<std::unique_ptr<Module>> modules_;

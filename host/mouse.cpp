@@ -127,22 +127,36 @@ ClickRecord Host::click(Gauge& gauge, int x, int y, int hold_steps) {
     return record;
 }
 
-ClickRecord Host::drag(Gauge& gauge, int x0, int y0, int x1, int y1, int steps) {
-    ClickRecord record{gauge.alias_, x0, y0, false, std::nullopt};
-    const auto hit = hit_test(gauge, x0, y0);
+ClickRecord Host::drag_reports(Gauge& gauge, PIXPOINT press, std::size_t reports,
+                               const std::function<PIXPOINT(std::size_t)>& point_at) {
+    ClickRecord record{gauge.alias_, press.x, press.y, false, std::nullopt};
+    const auto hit = hit_test(gauge, press.x, press.y);
     if (hit) {
         record.hit = true;
-        record.result = act(*hit, {x0, y0}, MOUSE_LEFTSINGLE);
+        record.result = act(*hit, press, MOUSE_LEFTSINGLE);
     }
-    for (int step = 1; step <= steps; ++step) {
+    for (std::size_t report = 1; report <= reports; ++report) {
         update(1);
         if (!hit || (hit->area->mouse_flags & MOUSE_LEFTDRAG) == 0) continue;
-        const PIXPOINT at{along(x0, x1, step, steps), along(y0, y1, step, steps)};
-        auto result = act(*hit, at, MOUSE_LEFTDRAG);
+        auto result = act(*hit, point_at(report), MOUSE_LEFTDRAG);
         if (result) record.result = result;
     }
     state_.log().clicks.push_back(record);
     return record;
+}
+
+ClickRecord Host::drag(Gauge& gauge, int x0, int y0, int x1, int y1, int steps) {
+    return drag_reports(gauge, {x0, y0}, static_cast<std::size_t>(std::max(steps, 0)),
+                        [&](std::size_t step) {
+                            const int s = static_cast<int>(step);
+                            return PIXPOINT{along(x0, x1, s, steps), along(y0, y1, s, steps)};
+                        });
+}
+
+ClickRecord Host::drag(Gauge& gauge, std::span<const PIXPOINT> path) {
+    if (path.empty()) throw HostError("a drag needs at least the point it is pressed at");
+    return drag_reports(gauge, path.front(), path.size() - 1,
+                        [&](std::size_t report) { return path[report]; });
 }
 
 }  // namespace host

@@ -1,6 +1,9 @@
 // The substitute host against the HostFixture, SharedA and SharedB test modules.
 #include <cmath>
 #include <fstream>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include "element_update.h"
 #include "gauge_test.h"
@@ -387,6 +390,26 @@ TEST_F(HostFixture, DragReportsCarryTheDragFlagWithoutTheSingleClickFlag) {
     EXPECT_EQ(log.key_events[1].value, drag);
     EXPECT_EQ(log.key_events[2].id, 0x30000u + 10);
     EXPECT_EQ(log.key_events[2].value, drag);
+}
+
+// A drag along a path: one report per further point, each relative to the pressed area, as far as
+// the points lie apart; a report outside the area still goes to it.
+TEST_F(HostFixture, DragAlongAPathReportsEachPointToThePressedArea) {
+    const PIXPOINT path[] = {{10, 180}, {10, 179}, {12, 159}, {60, 164}, {10, 140}};
+    const auto record = host_.drag(kinds, path);
+    EXPECT_TRUE(record.hit);
+    const auto log = host_.take_events();
+    const std::uint32_t single = MOUSE_LEFTSINGLE >> 20, drag = MOUSE_LEFTDRAG >> 20;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> reports;
+    for (const auto& e : log.key_events) reports.emplace_back(e.id - 0x30000u, e.value);
+    EXPECT_EQ(reports, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{
+                           {30, single},
+                           {29, drag},
+                           {9, drag},
+                           {14, drag},
+                           {static_cast<std::uint32_t>(-10), drag}}));
+    EXPECT_EQ(host_.variables().get(TICK18), 4);  // each report is an update
+    EXPECT_THROW(host_.drag(kinds, std::span<const PIXPOINT>{}), host::HostError);
 }
 
 }  // namespace
