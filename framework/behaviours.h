@@ -108,15 +108,16 @@ BOOL FSAPI flip_and_send_click(PIXPOINT*, std::uint32_t) {
     return 0;
 }
 
-// Readout switches: an 8-bit static flipped to 1 minus its value by a click. Dials differ in what
-// the click returns: 0, or the value the switch had before the click.
+// An 8-bit static flipped to 1 minus its value by a click (readout switches, module-held push
+// buttons and rockers). Gauges differ in what the click returns: 0, or the value the static had
+// before the click.
 template <auto& Switch>
-BOOL FSAPI readout_switch_click(PIXPOINT*, std::uint32_t) {
+BOOL FSAPI flip_click(PIXPOINT*, std::uint32_t) {
     Switch = wrap_to_i8(1 - Switch);
     return 0;
 }
 template <auto& Switch>
-BOOL FSAPI readout_switch_click_previous(PIXPOINT*, std::uint32_t) {
+BOOL FSAPI flip_click_previous(PIXPOINT*, std::uint32_t) {
     const std::int8_t previous = Switch;
     Switch = wrap_to_i8(1 - previous);
     return previous;
@@ -172,5 +173,25 @@ void send_key_event() {
 template <std::uint32_t Key, std::uint32_t Value>
 BOOL FSAPI key_event_click(PIXPOINT*, std::uint32_t) {
     send_key_event<Key, Value>();
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse drags
+// ---------------------------------------------------------------------------------------------
+
+// A drag-operated control: the press (the flags carry MOUSE_LEFTSINGLE) records the point's y and
+// sends nothing; each drag report after it sends exactly one key event with value 0, `Up` when
+// the pointer moved up since the previous report (a smaller y) and `Down` otherwise (moved down
+// or only sideways), and records the new y. A report without a press compares with the y left
+// by the latest press or report. Returns 0.
+template <std::int32_t& LastY, std::uint32_t Up, std::uint32_t Down>
+BOOL FSAPI drag_events_click(PIXPOINT* point, std::uint32_t flags) {
+    if ((flags & MOUSE_LEFTSINGLE) != 0) {
+        LastY = point->y;
+        return 0;
+    }
+    panels()->trigger_key_event(point->y < LastY ? Up : Down, 0);
+    LastY = point->y;
     return 0;
 }

@@ -363,6 +363,15 @@ constexpr MOUSERECT mouse_end_of_list() {
     return mouse_record(MOUSE_RECT_EOL, 0, 0, 0, 0, CURSOR_NONE, 0, 0, 0, {.callback = nullptr});
 }
 
+// The tree of a gauge that takes no click: one group over the whole gauge carrying its help id
+// (0 for none) and no areas.
+template <std::uint32_t HelpId>
+inline constexpr MOUSERECT help_only_mouse[] = {
+    mouse_group(0, 0, 0, 0, HelpId),
+    mouse_end_group(),
+    mouse_end_of_list(),
+};
+
 // ---------------------------------------------------------------------------------------------
 // Gauge header and module records
 // ---------------------------------------------------------------------------------------------

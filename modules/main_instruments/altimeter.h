@@ -70,7 +70,7 @@ inline constexpr StringRow pressure_readout = {{80, 80}, T | E | B, readout_fail
 // pressure-setting knob, a group whose left half sends 0x1015C and right half 0x1015B, repeating
 // while held. A gauge's mouse tree lists them in its own order.
 inline constexpr MOUSERECT readout_switch_area =
-    mouse_area(0, 130, 300, 100, HAND, LEFT_CLICK, readout_switch_click<altimeter_readout_switch>);
+    mouse_area(0, 130, 300, 100, HAND, LEFT_CLICK, flip_click<altimeter_readout_switch>);
 inline constexpr MOUSERECT knob_group = mouse_group(6, 241, 64, 64, 0xAB08);
 inline constexpr MOUSERECT knob_down = mouse_key_area(0, 0, 32, 64, DOWN, LEFT_CLICK_REPEAT, 0x1015C);
 inline constexpr MOUSERECT knob_up = mouse_key_area(32, 0, 32, 64, UP, LEFT_CLICK_REPEAT, 0x1015B);

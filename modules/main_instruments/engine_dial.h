@@ -32,6 +32,6 @@ inline constexpr MOUSERECT upper_area =
 // Lower part: flips the readout switch and returns the value it had before the click.
 template <auto& ReadoutSwitch>
 inline constexpr MOUSERECT lower_area = mouse_area(0, 140, 300, 100, HAND, LEFT_CLICK,
-                                                   readout_switch_click_previous<ReadoutSwitch>);
+                                                   flip_click_previous<ReadoutSwitch>);
 
 }  // namespace engine_dial

@@ -204,7 +204,7 @@ ELEMENT_STRING right_text = string({{220, 10}, T | E | B, readout_failures, {TOK
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0xAB36),
     mouse_area(0, 0, 300, 130, HAND, LEFT_CLICK, window_toggle_click<WINDOW_HSI>),
-    mouse_area(0, 140, 300, 100, HAND, LEFT_CLICK, readout_switch_click_previous<readout_switch>),
+    mouse_area(0, 140, 300, 100, HAND, LEFT_CLICK, flip_click_previous<readout_switch>),
     mouse_group(8, 280, 64, 64, 0xAB38),  // left knob: selected course
     mouse_key_area(0, 0, 31, 64, DOWN, LEFT_CLICK_REPEAT, KEY_COURSE_DEC),
     mouse_key_area(32, 0, 31, 64, UP, LEFT_CLICK_REPEAT, KEY_COURSE_INC),

@@ -1,7 +1,7 @@
 // "Succion", the suction gauge: its callback and its rows, shared by every module that carries
 // the gauge. suction.cpp holds the callback (it keeps no state); a module compiles it in and
-// builds its records from the rows (suction_gauge.cpp for Tarvic0). A variant copies a row and
-// changes what differs, eg: another face and needle bitmap.
+// builds its records from the rows (suction_gauge.cpp for Tarvic0 and Solmen4). A variant copies a
+// row and changes what differs, eg: another face and needle bitmap.
 //
 // Shows:   one needle over a face marked IN SUCTION, 4 5 6; the scale runs from 3 inches of
 //          mercury at nine o'clock through 5 straight up to 7 at three o'clock, about a pivot
@@ -12,8 +12,12 @@
 #pragma once
 
 #include "element_rows.h"
+#include "module_contract.h"
 
 inline constexpr std::uint32_t TOKEN_SUCTION = 353;
+
+// The gauge's header in a module that carries it: suction_gauge.cpp, or a variant of its own.
+extern GAUGEHDR gauge_suction;
 
 // Token 353 clamped to the scale's 3..7 (NaN gives 3).
 double FSAPI suction_needle(ELEMENT_NEEDLE* element);

@@ -1,6 +1,6 @@
-// "Succion" of Tarvic0: the suction gauge's rows as they are, the needle over the face.
+// "Succion" of Tarvic0 and Solmen4: the suction gauge's rows as they are, the needle over the
+// face. Both modules compile this file in and carry their own copies of bitmaps 323 and 324.
 #include "suction.h"
-#include "tarvic0_gauge_headers.h"
 
 namespace {
 

@@ -98,7 +98,7 @@ constexpr MOUSERECT mouse[] = {
         mouse_area(367, 77, 29, 30, DOWN, LEFT_CLICK, set_static_click<dme_power, 0>),
         mouse_area(397, 77, 29, 30, UP, LEFT_CLICK, set_static_click<dme_power, 1>),
         mouse_group(376, 33, 60, 30, 0xA708),  // selector key
-            mouse_area(0, 0, 59, 29, HAND, LEFT_CLICK, readout_switch_click<dme_source>),
+            mouse_area(0, 0, 59, 29, HAND, LEFT_CLICK, flip_click<dme_source>),
         mouse_end_group(),
     mouse_end_group(),
     mouse_end_of_list(),

@@ -36,7 +36,7 @@ ELEMENT_STRING readout = string({{30, 20}, T | E | B, none, {TOKEN_AIRSPEED}, ai
 
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0xAB02),
-    mouse_area(0, 140, 300, 100, HAND, LEFT_CLICK, readout_switch_click<readout_switch>),
+    mouse_area(0, 140, 300, 100, HAND, LEFT_CLICK, flip_click<readout_switch>),
     mouse_end_group(),
     mouse_end_of_list(),
 };
