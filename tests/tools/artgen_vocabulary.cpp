@@ -387,14 +387,14 @@ const ReachCase kReachCases[] = {
              c.cr(),
              {.face = {62, 62}, .radius = 30, .depth = 12, .back = -135, .colour = {200, 30, 30}});
      },
-     art::polar({62, 62}, 70, -135), art::polar({62, 62}, 44, -45)},
+     art::polar({62, 62}, 45, -135), art::polar({62, 62}, 44, -45)},
     {"knob_shaft_up_steep", 100, 100,
      [](art::Canvas& c) {
          art::slanted_knob(
              c.cr(),
              {.face = {62, 62}, .radius = 30, .depth = 12, .back = -110, .colour = {40, 80, 200}});
      },
-     art::polar({62, 62}, 58, -110), art::polar({62, 62}, 50, -160)},
+     art::polar({62, 62}, 45, -110), art::polar({62, 62}, 50, -160)},
     {"pointer_frame_clear_middle",
      23,
      15,

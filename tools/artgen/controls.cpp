@@ -142,12 +142,21 @@ void power_symbol(cairo_t* cr, Point c, double radius, double width, Colour colo
     cairo_restore(cr);
 }
 
+namespace {
+
+// The rocker inside a rocker switch's frame.
+Box rocker_face(const Box& b) {
+    return b.inset(std::max(1.5, std::min(b.w, b.h) * 0.12));
+}
+
+}  // namespace
+
 void rocker_switch(cairo_t* cr, const Box& b, bool on, Rocking rocking,
                    const RockerColours& colours) {
     set_colour(cr, {20, 20, 22});
     rounded_rect(cr, b, std::min(b.w, b.h) * 0.15);
     cairo_fill(cr);
-    const Box rocker = b.inset(std::max(1.5, std::min(b.w, b.h) * 0.12));
+    const Box rocker = rocker_face(b);
     const bool across = rocking == Rocking::Across;
     // The rocker's two ends: top and bottom, or left and right. The on end is the top, or the
     // right end of a rocker rocking across.
@@ -241,8 +250,9 @@ void labelled_rocker(Canvas& canvas, const RockerFace& face, bool on) {
     set_colour(cr, {8, 8, 9});
     rounded_rect(cr, bezel, 6);
     cairo_fill(cr);
-    const Box rocker = bezel.inset(5);
-    rocker_switch(cr, rocker, on, Rocking::UpDown, face.colours);
+    const Box frame = bezel.inset(5);
+    rocker_switch(cr, frame, on, Rocking::UpDown, face.colours);
+    const Box rocker = rocker_face(frame);
     const Box upper{rocker.x, rocker.y, rocker.w, rocker.h / 2};
     const Box lower{rocker.x, rocker.centre().y, rocker.w, rocker.h / 2};
     const Box pressed = on ? upper : lower;
@@ -257,12 +267,17 @@ void labelled_rocker(Canvas& canvas, const RockerFace& face, bool on) {
     cairo_set_source(cr, wall_shadow);
     cairo_fill(cr);
     cairo_pattern_destroy(wall_shadow);
-    // The legends, the pressed end's a little dimmer.
-    const double size = std::min(13.0, rocker.w / 6);
+    // The legends, the pressed end's a little dimmer, each as large as the rocker's width
+    // leaves room for.
+    const std::vector<std::string> top_lines = words(face.top), name_lines = words(face.name);
+    double size = 13;
+    for (const auto* lines : {&top_lines, &name_lines})
+        for (const std::string& line : *lines)
+            size = std::min(size, 13 * rocker.w * 0.82 / label_extent(cr, line, 13).x);
     const Colour top_ink = on ? shade(face.ink, 0.7) : face.ink;
     const Colour name_ink = on ? face.ink : shade(face.ink, 0.7);
-    stacked(cr, words(face.top), {upper.centre().x, upper.y + upper.h * 0.42}, size, top_ink);
-    stacked(cr, words(face.name), {lower.centre().x, lower.y + lower.h * 0.5}, size, name_ink);
+    stacked(cr, top_lines, {upper.centre().x, upper.y + upper.h * 0.42}, size, top_ink);
+    stacked(cr, name_lines, {lower.centre().x, lower.y + lower.h * 0.5}, size, name_ink);
 }
 
 void round_push_button(cairo_t* cr, Point c, double radius, bool pressed) {
@@ -326,23 +341,21 @@ void tab_lever(cairo_t* cr, Point pivot, double reach, double handle_width) {
 
 void slanted_knob(cairo_t* cr, const SlantedKnob& k) {
     const Point back = polar(k.face, k.depth, k.back);
-    // The shaft from the body on towards the panel, far enough to leave any picture.
-    const Point far = polar(k.face, k.depth + 400, k.back);
+    // The shaft from the body on towards the panel, darkening into the hole it comes out of.
+    const Point hole = polar(back, k.radius * 1.25, k.back);
+    cairo_pattern_t* rod = cairo_pattern_create_linear(back.x, back.y, hole.x, hole.y);
+    add_stop(rod, 0, {196, 196, 202});
+    add_stop(rod, 0.7, {96, 96, 102});
+    add_stop(rod, 1, {26, 26, 28});
     cairo_save(cr);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_width(cr, k.shaft_width);
-    set_colour(cr, {120, 120, 126});
+    cairo_set_source(cr, rod);
     cairo_move_to(cr, back.x, back.y);
-    cairo_line_to(cr, far.x, far.y);
-    cairo_stroke(cr);
-    cairo_set_line_width(cr, k.shaft_width * 0.35);
-    set_colour(cr, {226, 226, 230});
-    const Point lit_from = polar(back, k.shaft_width * 0.2, k.back - 90);
-    const Point lit_to = polar(far, k.shaft_width * 0.2, k.back - 90);
-    cairo_move_to(cr, lit_from.x, lit_from.y);
-    cairo_line_to(cr, lit_to.x, lit_to.y);
+    cairo_line_to(cr, hole.x, hole.y);
     cairo_stroke(cr);
     cairo_restore(cr);
+    cairo_pattern_destroy(rod);
     // The body: the hull of the face and its back, in the knob's colour in shadow.
     const Point f1 = polar(k.face, k.radius, k.back + 90),
                 f2 = polar(k.face, k.radius, k.back - 90);
@@ -599,14 +612,14 @@ void vertical_scale(cairo_t* cr, const Box& b, const std::vector<ScaleLine>& lin
 }
 
 void frame_pointer(cairo_t* cr, const Box& b, Colour colour) {
-    const double bar = std::max(2.0, std::round(b.h / 7));
+    const double bar = std::max(2.0, std::round(b.h / 6));
     solid_rect(cr, {b.x, b.y, b.w, bar}, colour);
     solid_rect(cr, {b.x, b.bottom() - bar, b.w, bar}, colour);
     solid_rect(cr, {b.x, b.y, bar, b.h}, colour);
     solid_rect(cr, {b.right() - bar, b.y, bar, b.h}, colour);
     // The notches, small, pointing in at mid-height from both sides.
     const double middle = b.centre().y;
-    const double depth = bar + 2;
+    const double depth = bar + 3;
     for (const auto& [side, tip] : {std::pair{b.x, b.x + depth}, {b.right(), b.right() - depth}}) {
         cairo_move_to(cr, side, middle - 3);
         cairo_line_to(cr, tip, middle);

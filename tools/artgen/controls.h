@@ -98,8 +98,8 @@ void tab_lever(cairo_t* cr, Point pivot, double reach, double handle_width);
 
 // A push-pull knob in a quadrant seen at a slant: the knob's round face of `radius` about
 // `face`, its body reaching back `depth` pixels in the direction `back` (degrees, as everywhere)
-// towards the panel, and the chrome shaft from the body on to the picture's edge. Ridged: a
-// crinkled rim, the propeller's and mixture's; smooth: the throttle's.
+// towards the panel, and a stub of chrome shaft beyond it darkening into the panel's hole. Ridged:
+// a crinkled rim, the propeller's and mixture's; smooth: the throttle's.
 struct SlantedKnob {
     Point face;
     double radius;
@@ -185,7 +185,7 @@ void vertical_scale(cairo_t* cr, const Box& b, const std::vector<ScaleLine>& lin
 
 // A slider's pointer filling the box: a thin grey frame round a clear middle, with a small notch
 // pointing in from each side at mid-height, so the mark and label under it stay readable.
-void frame_pointer(cairo_t* cr, const Box& b, Colour colour = {150, 150, 154});
+void frame_pointer(cairo_t* cr, const Box& b, Colour colour = {96, 96, 102});
 
 // A black click pad: a dark, slightly raised square where a click lands.
 void click_pad(cairo_t* cr, const Box& b);
