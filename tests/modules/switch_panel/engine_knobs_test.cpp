@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../render/render_support.h"
+#include "render_support.h"
 #include "gauge_renderer.h"
 #include "gauge_tables.h"
 #include "gauge_test.h"
