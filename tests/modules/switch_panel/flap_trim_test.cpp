@@ -272,6 +272,7 @@ TEST_F(TrimSwitch, AWriteBeforeAnyLookupIsRefusedByTheHost) {
     EXPECT_EQ(log.named_writes[0].value, 1.0);
     EXPECT_EQ(log.notes.size(), 1u);
     EXPECT_EQ(variable(), 0);
+    EXPECT_EQ(shown(element(rocker, ROCKER), 390), 391);  // nothing read in the update that wrote
     host_.update();
     EXPECT_EQ(shown(element(rocker, ROCKER), 390), 390);
     EXPECT_TRUE(writes().empty());
