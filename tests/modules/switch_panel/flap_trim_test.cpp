@@ -1,8 +1,8 @@
 // "Flap", the flap lever; "FlapTrimInd", the flap and elevator-trim pointers; "SWtrim", the
 // elevator-trim switch kept in step with the named variable "var_perillatrim".
 #include <cmath>
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gauge_tables.h"
@@ -250,10 +250,7 @@ TEST_P(TrimSwitchScenario, KeepsTheSwitchAndTheVariableInStep) {
                 break;
         }
     }
-    if (std::isnan(GetParam().variable))
-        EXPECT_TRUE(std::isnan(variable()));
-    else
-        EXPECT_EQ(variable(), GetParam().variable);
+    EXPECT_EQ(variable(), GetParam().variable);
     EXPECT_TRUE(host_.take_events().notes.empty());
 }
 
