@@ -45,13 +45,8 @@ ELEMENT_NEEDLE pointer = needle({402, {148, 225}, {-31, 13}, T | E, ammeter_fail
     TOKEN_AMMETER_ELEMENT, ammeter_needle, ammeter_table, 6}, elements<cover>);
 ELEMENT_STATIC_IMAGE cover = static_image({403, {0, 0}, T | E, none});
 
-constexpr MOUSERECT mouse[] = {
-    mouse_group(0, 0, 0, 0, 0),
-    mouse_end_group(),
-    mouse_end_of_list(),
-};
 // clang-format on
 
 }  // namespace
 
-GAUGEHDR gauge_ammeter = gauge_header("Amps", elements<face>, 80, mouse);
+GAUGEHDR gauge_ammeter = gauge_header("Amps", elements<face>, 80, help_only_mouse<0>);

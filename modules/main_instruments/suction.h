@@ -36,11 +36,7 @@ inline constexpr NeedleRow pointer = {324, {152, 186}, {31, 16}, T | E,
     suction_table, 6};
 
 // A help id over the whole gauge and no areas, the same in every module.
-inline constexpr MOUSERECT mouse[] = {
-    mouse_group(0, 0, 0, 0, 0xAB66),
-    mouse_end_group(),
-    mouse_end_of_list(),
-};
+inline constexpr const MOUSERECT* mouse = help_only_mouse<0xAB66>;
 // clang-format on
 
 }  // namespace suction_rows

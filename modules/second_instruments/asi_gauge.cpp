@@ -27,12 +27,6 @@ ELEMENT_NEEDLE pointer = needle(changed(airspeed_rows::pointer, [](NeedleRow& r)
 }));
 // clang-format on
 
-constexpr MOUSERECT mouse[] = {
-    mouse_group(0, 0, 0, 0, 0xAB02),
-    mouse_end_group(),
-    mouse_end_of_list(),
-};
-
 }  // namespace
 
-GAUGEHDR gauge_asi = gauge_header("Asi", elements<face>, 115, mouse);
+GAUGEHDR gauge_asi = gauge_header("Asi", elements<face>, 115, help_only_mouse<0xAB02>);

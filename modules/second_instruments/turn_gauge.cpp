@@ -31,12 +31,6 @@ ELEMENT_NEEDLE aircraft = needle(changed(turn_rows::aircraft, [](NeedleRow& r) {
 }));
 // clang-format on
 
-constexpr MOUSERECT mouse[] = {
-    mouse_group(0, 0, 0, 0, 0xAB71),
-    mouse_end_group(),
-    mouse_end_of_list(),
-};
-
 }  // namespace
 
-GAUGEHDR gauge_turn = gauge_header("Turn", elements<face>, 115, mouse);
+GAUGEHDR gauge_turn = gauge_header("Turn", elements<face>, 115, help_only_mouse<0xAB71>);

@@ -12,12 +12,6 @@ ELEMENT_NEEDLE pointer = needle(changed(vsi_rows::pointer, [](NeedleRow& r) {
     r.pivot = {62, 10};
 }));
 
-constexpr MOUSERECT mouse[] = {
-    mouse_group(0, 0, 0, 0, 0xAB76),
-    mouse_end_group(),
-    mouse_end_of_list(),
-};
-
 }  // namespace
 
-GAUGEHDR gauge_vsi = gauge_header("Vsi", elements<face>, 115, mouse);
+GAUGEHDR gauge_vsi = gauge_header("Vsi", elements<face>, 115, help_only_mouse<0xAB76>);

@@ -20,27 +20,16 @@ ELEMENT_STATIC_IMAGE elevator_slot = static_image({264, {0, 0}, T, none}, elemen
 ELEMENT_SLIDER elevator_bar = slider({265, {0, 44}, T | E, none,
     {0, 0}, {TOKEN_ELEVATOR_TRIM, 100.0}});
 
-constexpr MOUSERECT elevator_mouse[] = {
-    mouse_group(0, 0, 0, 0, 0xAB53),
-    mouse_end_group(),
-    mouse_end_of_list(),
-};
-
 extern ELEMENT_SLIDER rudder_marker;
 ELEMENT_STATIC_IMAGE rudder_area = static_image({272, {0, 0}, T, none}, elements<rudder_marker>);
 ELEMENT_SLIDER rudder_marker = slider({273, {36, 1}, T | E, none,
     {TOKEN_RUDDER_TRIM, 80.0}, {0, 0}});
 
-constexpr MOUSERECT rudder_mouse[] = {
-    mouse_group(0, 0, 0, 0, 0xAB78),
-    mouse_end_group(),
-    mouse_end_of_list(),
-};
 // clang-format on
 
 }  // namespace
 
 GAUGEHDR gauge_elevator_trim_indicator =
-    gauge_header("ElevadorTrim", elements<elevator_slot>, 10, elevator_mouse);
+    gauge_header("ElevadorTrim", elements<elevator_slot>, 10, help_only_mouse<0xAB53>);
 GAUGEHDR gauge_rudder_trim_indicator =
-    gauge_header("RudderTrim", elements<rudder_area>, 100, rudder_mouse);
+    gauge_header("RudderTrim", elements<rudder_area>, 100, help_only_mouse<0xAB78>);

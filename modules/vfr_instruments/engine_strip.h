@@ -96,11 +96,7 @@ inline constexpr NeedleRow right_fuel = {326, {670, 110}, {5, 5}, T | E, right_f
 inline constexpr StaticRow right_overlay = {324, {0, 0}, T, right_failures};
 
 // A bare group: no areas, no help id.
-inline constexpr MOUSERECT mouse[] = {
-    mouse_group(0, 0, 0, 0, 0),
-    mouse_end_group(),
-    mouse_end_of_list(),
-};
+inline constexpr const MOUSERECT* mouse = help_only_mouse<0>;
 // clang-format on
 
 }  // namespace engine_strip_rows

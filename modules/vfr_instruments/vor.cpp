@@ -10,12 +10,6 @@ using namespace gauge_table;
 
 ELEMENT_STATIC_IMAGE face = static_image({256, {0, 0}, T, none});
 
-constexpr MOUSERECT mouse[] = {
-    mouse_group(0, 0, 0, 0, 0xAB72),
-    mouse_end_group(),
-    mouse_end_of_list(),
-};
-
 }  // namespace
 
-GAUGEHDR gauge_vor1 = gauge_header("Vor1", elements<face>, 100, mouse);
+GAUGEHDR gauge_vor1 = gauge_header("Vor1", elements<face>, 100, help_only_mouse<0xAB72>);

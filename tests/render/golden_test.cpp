@@ -327,4 +327,35 @@ const GoldenCase kSolmen7Cases[] = {
 INSTANTIATE_TEST_SUITE_P(Solmen7, Golden, testing::ValuesIn(kSolmen7Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Solmen4: a rocker off and on (the red master on), the knobs pulled out and pushed in, the flap
+// lever at its three detents, the flap and trim pointers, the trim rocker and a panel-light button
+// flipped by a click.
+const GoldenCase kSolmen4Cases[] = {
+    {"landing_light_switch_off", "Solmen4", "SWland", {"update"}},
+    {"landing_light_switch_on", "Solmen4", "SWland", {"set 14 1", "update"}},
+    {"master_switch_on", "Solmen4", "SWmaster", {"set 364 1", "update"}},
+    // Tokens 128 to 130 at 0: each knob at its position; at 16383 slid up and to the left.
+    {"engine_knobs_pulled_out", "Solmen4", "PanelC", {"update"}},
+    {"engine_knobs_pushed_in",
+     "Solmen4",
+     "PanelC",
+     {"set 128 16383", "set 129 16383", "set 130 16383", "update"}},
+    {"flap_lever_up", "Solmen4", "Flap", {"set 328 0", "update"}},
+    {"flap_lever_halfway", "Solmen4", "Flap", {"set 328 8192", "update"}},
+    {"flap_lever_down", "Solmen4", "Flap", {"set 328 16384", "update"}},
+    // The flap pointer at the middle detent, the trim pointer 0.1 nose up (27 pixels down).
+    {"flap_trim_indicator_flaps_10_trim_0_1",
+     "Solmen4",
+     "FlapTrimInd",
+     {"set 328 8192", "set 783 0.1", "update"}},
+    {"trim_switch_on",
+     "Solmen4",
+     "SWtrim",
+     {"named var_perillatrim 0", "update", "click g 57 146", "update"}},
+    {"panel_button_0_on", "Solmen4", "SWpanel0", {"click g 50 50", "update"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Solmen4, Golden, testing::ValuesIn(kSolmen4Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

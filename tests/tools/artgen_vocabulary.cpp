@@ -1,7 +1,8 @@
 // The artwork generator's drawing vocabulary, drawn on small canvases and read back pixel by
 // pixel: marks where the needle table points, drums cut into whole cells, window openings in the
 // exact opening colour, labels clear of the circle they stand round, a key pointing at its
-// position, a pulled knob moved by its pull.
+// position, a pulled knob moved by its pull, a rocker or button showing its position, levers and
+// knobs reaching the way they are told.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -300,6 +301,135 @@ TEST(PushPullKnob, MovesDownByThePullOnItsShaft) {
         EXPECT_EQ(knob_top(pulled) - knob_top(pushed_in), pull);
         for (double y = control.collar.y; y < control.collar.y + control.reach + pull; ++y)
             EXPECT_TRUE(painted(pulled, control.collar.x, y)) << "pull " << pull << ", row " << y;
+    }
+}
+
+// A labelled rocker on its plate: the pressed end (the top when on) in shadow, in the rocker's
+// colours, the screws above and below the room the plate leaves for the switch.
+struct LabelledRockerCase {
+    const char* name;
+    art::RockerColours colours;
+    bool on;
+    bool top_darker;
+    bool red;
+};
+const LabelledRockerCase kLabelledRockerCases[] = {
+    {"black_off", art::kBlackRocker, false, false, false},
+    {"black_on", art::kBlackRocker, true, true, false},
+    {"red_off", art::kRedRocker, false, false, true},
+    {"red_on", art::kRedRocker, true, true, true},
+};
+
+class LabelledRocker : public testing::TestWithParam<LabelledRockerCase> {};
+
+TEST_P(LabelledRocker, PressedEndInShadowBetweenTheScrews) {
+    const LabelledRockerCase& c = GetParam();
+    art::Canvas plate(115, 292);
+    const art::Box room = art::switch_plate(plate);
+    art::Canvas canvas(115, 292);
+    art::labelled_rocker(canvas, {.top = "PUSH ON", .name = "LDG LITE", .colours = c.colours},
+                         c.on);
+    // Near the rocker's left edge, clear of the legends, a quarter of the way in from each end.
+    const double x = room.x + 20;
+    const Rgb top = pixel(canvas, {x, room.y + room.h * 0.25});
+    const Rgb bottom = pixel(canvas, {x, room.y + room.h * 0.75});
+    EXPECT_EQ(top.r + top.g < bottom.r + bottom.g, c.top_darker);
+    const Rgb raised = c.top_darker ? bottom : top;
+    EXPECT_EQ(raised.r > raised.g + 60, c.red);
+    // The screw heads stand on the middle column above and below the room.
+    const auto lit = [](Rgb p) { return p.r > 90 && p.g > 90; };
+    EXPECT_TRUE(lit(pixel(plate, {57, room.y / 2})));
+    EXPECT_TRUE(lit(pixel(plate, {57, (room.bottom() + 292) / 2})));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, LabelledRocker, testing::ValuesIn(kLabelledRockerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A pressed round button's cap sits deeper and darker than the button out: the middle of the
+// cap and the ring just inside the bezel both darken.
+TEST(RoundPushButton, PressedCapSinksAndDarkens) {
+    art::Canvas out(100, 100), in(100, 100);
+    art::round_push_button(out.cr(), {50, 50}, 46, false);
+    art::round_push_button(in.cr(), {50, 50}, 46, true);
+    for (const art::Point at : {art::Point{50, 50}, art::Point{50, 50 - 46 * 0.72}}) {
+        const Rgb o = pixel(out, at), i = pixel(in, at);
+        EXPECT_LT(i.r + i.g + i.b + 60, o.r + o.g + o.b) << at.x << ", " << at.y;
+    }
+}
+
+// Pieces that reach somewhere: paint where they reach, key where they do not.
+struct ReachCase {
+    const char* name;
+    int width, height;
+    void (*draw)(art::Canvas&);
+    art::Point painted, clear;
+};
+const ReachCase kReachCases[] = {
+    {"lever_up",
+     115,
+     116,
+     [](art::Canvas& c) {
+         art::tab_lever(c.cr(), {60, 50}, -38, 44);
+     },
+     {78, 12},
+     {78, 88}},
+    {"lever_down",
+     115,
+     116,
+     [](art::Canvas& c) {
+         art::tab_lever(c.cr(), {60, 50}, 38, 44);
+     },
+     {78, 88},
+     {78, 12}},
+    {"knob_shaft_up_left", 100, 100,
+     [](art::Canvas& c) {
+         art::slanted_knob(
+             c.cr(),
+             {.face = {62, 62}, .radius = 30, .depth = 12, .back = -135, .colour = {200, 30, 30}});
+     },
+     art::polar({62, 62}, 45, -135), art::polar({62, 62}, 44, -45)},
+    {"knob_shaft_up_steep", 100, 100,
+     [](art::Canvas& c) {
+         art::slanted_knob(
+             c.cr(),
+             {.face = {62, 62}, .radius = 30, .depth = 12, .back = -110, .colour = {40, 80, 200}});
+     },
+     art::polar({62, 62}, 45, -110), art::polar({62, 62}, 50, -160)},
+    {"pointer_frame_clear_middle",
+     23,
+     15,
+     [](art::Canvas& c) { art::frame_pointer(c.cr(), c.box()); },
+     {11, 0},
+     {11, 7}},
+};
+
+class Reach : public testing::TestWithParam<ReachCase> {};
+
+TEST_P(Reach, PaintsWhereItReachesOnly) {
+    const ReachCase& c = GetParam();
+    art::Canvas canvas(c.width, c.height);
+    c.draw(canvas);
+    const Rgb painted = pixel(canvas, c.painted), clear = pixel(canvas, c.clear);
+    EXPECT_GT(painted.r + painted.g + painted.b, 60);
+    EXPECT_EQ(clear.r + clear.g + clear.b, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Reach, testing::ValuesIn(kReachCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A vertical scale's marks lie across it at their y from the edge given, the face light between.
+TEST(VerticalScale, MarksAtTheirYFromTheirEdge) {
+    for (const art::Edge edge : {art::Edge::Left, art::Edge::Right}) {
+        art::Canvas canvas(24, 100);
+        art::vertical_scale(canvas.cr(), canvas.box(), {{.y = 20.5}, {.y = 70, .long_mark = true}},
+                            9, edge);
+        const double at_edge = edge == art::Edge::Left ? 1 : 22;
+        const double across = edge == art::Edge::Left ? 22 : 1;
+        const auto dark = [](Rgb p) { return p.r < 80; };
+        EXPECT_TRUE(dark(pixel(canvas, {at_edge, 20})));
+        EXPECT_TRUE(dark(pixel(canvas, {at_edge, 70})));
+        EXPECT_FALSE(dark(pixel(canvas, {across, 20})));
+        EXPECT_FALSE(dark(pixel(canvas, {at_edge, 45})));
     }
 }
 

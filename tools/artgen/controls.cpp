@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
+#include <utility>
 
 namespace art {
 
@@ -140,11 +142,21 @@ void power_symbol(cairo_t* cr, Point c, double radius, double width, Colour colo
     cairo_restore(cr);
 }
 
-void rocker_switch(cairo_t* cr, const Box& b, bool on, Rocking rocking) {
+namespace {
+
+// The rocker inside a rocker switch's frame.
+Box rocker_face(const Box& b) {
+    return b.inset(std::max(1.5, std::min(b.w, b.h) * 0.12));
+}
+
+}  // namespace
+
+void rocker_switch(cairo_t* cr, const Box& b, bool on, Rocking rocking,
+                   const RockerColours& colours) {
     set_colour(cr, {20, 20, 22});
     rounded_rect(cr, b, std::min(b.w, b.h) * 0.15);
     cairo_fill(cr);
-    const Box rocker = b.inset(std::max(1.5, std::min(b.w, b.h) * 0.12));
+    const Box rocker = rocker_face(b);
     const bool across = rocking == Rocking::Across;
     // The rocker's two ends: top and bottom, or left and right. The on end is the top, or the
     // right end of a rocker rocking across.
@@ -156,8 +168,8 @@ void rocker_switch(cairo_t* cr, const Box& b, bool on, Rocking rocking) {
     // The end pressed in lies in shadow; the raised end catches the light, most at its outer
     // edge.
     const auto end = [&](const Box& e, bool leading, bool pressed) {
-        const Colour outer = pressed ? Colour{34, 34, 36} : Colour{120, 120, 124};
-        const Colour inner = pressed ? Colour{52, 52, 55} : Colour{70, 70, 74};
+        const Colour outer = pressed ? colours.pressed_outer : colours.raised_outer;
+        const Colour inner = pressed ? colours.pressed_inner : colours.raised_inner;
         cairo_pattern_t* shade = across ? cairo_pattern_create_linear(e.x, 0, e.right(), 0)
                                         : cairo_pattern_create_linear(0, e.y, 0, e.bottom());
         add_stop(shade, 0, leading ? outer : inner);
@@ -179,6 +191,197 @@ void rocker_switch(cairo_t* cr, const Box& b, bool on, Rocking rocking) {
         cairo_line_to(cr, rocker.right(), second.y);
     }
     cairo_stroke(cr);
+}
+
+Box switch_plate(Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    const Box plate = canvas.box().inset(1);
+    const double corner = std::min(8.0, plate.w / 8);
+    // The lit top edge and the shaded bottom edge are the plate drawn twice, offset.
+    set_colour(cr, {92, 92, 97});
+    rounded_rect(cr, {plate.x, plate.y, plate.w, plate.h - 1}, corner);
+    cairo_fill(cr);
+    set_colour(cr, {16, 16, 18});
+    rounded_rect(cr, {plate.x, plate.y + 1, plate.w, plate.h - 1}, corner);
+    cairo_fill(cr);
+    const Box face{plate.x + 1, plate.y + 1, plate.w - 2, plate.h - 3};
+    rounded_rect(cr, face, corner - 1);
+    fill_vertical(cr, face, {52, 52, 56}, {36, 36, 39});
+    const double r = std::max(3.0, plate.w / 14);
+    const double inset = r * 2.6;
+    screw(cr, {canvas.width() / 2.0, plate.y + inset}, r);
+    screw(cr, {canvas.width() / 2.0, plate.bottom() - inset}, r);
+    const double clear = inset + r * 2;
+    return {plate.x + r * 1.5, plate.y + clear, plate.w - r * 3, plate.h - 2 * clear};
+}
+
+namespace {
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t space = text.find(' ', from);
+        const std::size_t end = space == std::string::npos ? text.size() : space;
+        if (end > from) out.push_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+    return out;
+}
+
+// Lines of text stacked about `centre`, one under the other.
+void stacked(cairo_t* cr, const std::vector<std::string>& lines, Point centre, double size,
+             Colour ink) {
+    const double pitch = size * 1.25;
+    double y = centre.y - pitch * (static_cast<double>(lines.size()) - 1) / 2;
+    for (const std::string& line : lines) {
+        label(cr, line, {centre.x, y}, size, {.colour = ink});
+        y += pitch;
+    }
+}
+
+}  // namespace
+
+void labelled_rocker(Canvas& canvas, const RockerFace& face, bool on) {
+    cairo_t* cr = canvas.cr();
+    const Box room = switch_plate(canvas);
+    // The bezel, and the rocker inside it: its pressed end lies back in the bezel's shadow.
+    const Box bezel = room.inset(2);
+    set_colour(cr, {8, 8, 9});
+    rounded_rect(cr, bezel, 6);
+    cairo_fill(cr);
+    const Box frame = bezel.inset(5);
+    rocker_switch(cr, frame, on, Rocking::UpDown, face.colours);
+    const Box rocker = rocker_face(frame);
+    const Box upper{rocker.x, rocker.y, rocker.w, rocker.h / 2};
+    const Box lower{rocker.x, rocker.centre().y, rocker.w, rocker.h / 2};
+    const Box pressed = on ? upper : lower;
+    const double wall = rocker.h * 0.06;
+    // The bezel's wall shades the outer edge of the pressed end.
+    cairo_pattern_t* wall_shadow =
+        on ? cairo_pattern_create_linear(0, pressed.y, 0, pressed.y + wall)
+           : cairo_pattern_create_linear(0, pressed.bottom(), 0, pressed.bottom() - wall);
+    cairo_pattern_add_color_stop_rgba(wall_shadow, 0, 0, 0, 0, 0.85);
+    cairo_pattern_add_color_stop_rgba(wall_shadow, 1, 0, 0, 0, 0);
+    cairo_rectangle(cr, pressed.x, on ? pressed.y : pressed.bottom() - wall, pressed.w, wall);
+    cairo_set_source(cr, wall_shadow);
+    cairo_fill(cr);
+    cairo_pattern_destroy(wall_shadow);
+    // The legends, the pressed end's a little dimmer, each as large as the rocker's width
+    // leaves room for.
+    const std::vector<std::string> top_lines = words(face.top), name_lines = words(face.name);
+    double size = 13;
+    for (const auto* lines : {&top_lines, &name_lines})
+        for (const std::string& line : *lines)
+            size = std::min(size, 13 * rocker.w * 0.82 / label_extent(cr, line, 13).x);
+    const Colour top_ink = on ? shade(face.ink, 0.7) : face.ink;
+    const Colour name_ink = on ? face.ink : shade(face.ink, 0.7);
+    stacked(cr, top_lines, {upper.centre().x, upper.y + upper.h * 0.42}, size, top_ink);
+    stacked(cr, name_lines, {lower.centre().x, lower.y + lower.h * 0.5}, size, name_ink);
+}
+
+void round_push_button(cairo_t* cr, Point c, double radius, bool pressed) {
+    fill_circle(cr, {c.x + radius * 0.05, c.y + radius * 0.07}, radius, {20, 20, 22});
+    // The bezel ring, chrome lit from the top left.
+    cairo_pattern_t* ring =
+        cairo_pattern_create_linear(c.x - radius, c.y - radius, c.x + radius, c.y + radius);
+    add_stop(ring, 0, {236, 236, 240});
+    add_stop(ring, 0.5, {150, 150, 156});
+    add_stop(ring, 1, {70, 70, 76});
+    fill_circle(cr, c, radius, ring);
+    const double well = radius * 0.8;
+    fill_circle(cr, c, well, {18, 18, 20});
+    // The cap: domed chrome, a highlight to the top left; pressed in, it sits deeper and darker
+    // with the well's shadow round it.
+    const double cap = pressed ? well * 0.78 : well * 0.96;
+    const double light = pressed ? 0.62 : 1.0;
+    cairo_pattern_t* dome = cairo_pattern_create_radial(c.x - cap * 0.35, c.y - cap * 0.4,
+                                                        cap * 0.05, c.x, c.y, cap * 1.05);
+    add_stop(dome, 0, shade({250, 250, 252}, light));
+    add_stop(dome, 0.45, shade({178, 178, 184}, light));
+    add_stop(dome, 1, shade({84, 84, 90}, light));
+    fill_circle(cr, c, cap, dome);
+    set_colour(cr, shade({40, 40, 44}, light));
+    cairo_set_line_width(cr, std::max(1.0, radius * 0.03));
+    cairo_new_path(cr);
+    cairo_arc(cr, c.x, c.y, cap * 0.62, 0, 2 * std::numbers::pi);
+    cairo_stroke(cr);
+}
+
+void tab_lever(cairo_t* cr, Point pivot, double reach, double handle_width) {
+    const Point end{pivot.x, pivot.y + reach};
+    const double root = handle_width * 0.12, tip = handle_width * 0.2;
+    // The stem, a chrome bar widening from the nut to the handle, lit down its left side.
+    cairo_move_to(cr, pivot.x - root, pivot.y);
+    cairo_line_to(cr, end.x - tip, end.y);
+    cairo_line_to(cr, end.x + tip, end.y);
+    cairo_line_to(cr, pivot.x + root, pivot.y);
+    cairo_close_path(cr);
+    cairo_pattern_t* chrome = cairo_pattern_create_linear(pivot.x - tip, 0, pivot.x + tip, 0);
+    add_stop(chrome, 0, {100, 100, 106});
+    add_stop(chrome, 0.35, {244, 244, 246});
+    add_stop(chrome, 1, {78, 78, 84});
+    cairo_set_source(cr, chrome);
+    cairo_fill(cr);
+    cairo_pattern_destroy(chrome);
+    // The handle: a flat white tab across the stem's end, its thickness showing more the more
+    // the lever points up or down, a shadow below it.
+    const double thickness = handle_width * (0.2 + 0.12 * std::min(1.0, std::abs(reach) / 40));
+    const Box tab{end.x - handle_width / 2, end.y - thickness / 2, handle_width, thickness};
+    set_colour(cr, {20, 20, 22});
+    rounded_rect(cr, {tab.x + 1.5, tab.y + 2.5, tab.w, tab.h}, tab.h / 2);
+    cairo_fill(cr);
+    rounded_rect(cr, tab, tab.h / 2);
+    fill_vertical(cr, tab, {250, 250, 246}, {168, 168, 164});
+    set_colour(cr, {110, 110, 108});
+    cairo_set_line_width(cr, 1);
+    rounded_rect(cr, tab.inset(0.5), tab.h / 2);
+    cairo_stroke(cr);
+}
+
+void slanted_knob(cairo_t* cr, const SlantedKnob& k) {
+    const Point back = polar(k.face, k.depth, k.back);
+    // The shaft from the body on towards the panel, darkening into the hole it comes out of.
+    const Point hole = polar(back, k.radius * 1.25, k.back);
+    cairo_pattern_t* rod = cairo_pattern_create_linear(back.x, back.y, hole.x, hole.y);
+    add_stop(rod, 0, {196, 196, 202});
+    add_stop(rod, 0.7, {96, 96, 102});
+    add_stop(rod, 1, {26, 26, 28});
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, k.shaft_width);
+    cairo_set_source(cr, rod);
+    cairo_move_to(cr, back.x, back.y);
+    cairo_line_to(cr, hole.x, hole.y);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    cairo_pattern_destroy(rod);
+    // The body: the hull of the face and its back, in the knob's colour in shadow.
+    const Point f1 = polar(k.face, k.radius, k.back + 90),
+                f2 = polar(k.face, k.radius, k.back - 90);
+    const Point b1 = polar(back, k.radius, k.back + 90), b2 = polar(back, k.radius, k.back - 90);
+    set_colour(cr, shade(k.colour, 0.45));
+    fill_circle(cr, back, k.radius, shade(k.colour, 0.45));
+    cairo_move_to(cr, f1.x, f1.y);
+    cairo_line_to(cr, b1.x, b1.y);
+    cairo_line_to(cr, b2.x, b2.y);
+    cairo_line_to(cr, f2.x, f2.y);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    // The face, lit from the top left; a ridged knob's rim crinkled.
+    cairo_pattern_t* face = cairo_pattern_create_radial(
+        k.face.x - k.radius * 0.35, k.face.y - k.radius * 0.4, 0, k.face.x, k.face.y, k.radius);
+    add_stop(face, 0, shade(k.colour, 1.5));
+    add_stop(face, 0.7, k.colour);
+    add_stop(face, 1, shade(k.colour, 0.6));
+    fill_circle(cr, k.face, k.radius, face);
+    if (k.ridged) {
+        const int ridges = std::max(16, static_cast<int>(std::lround(k.radius * 1.6)));
+        for (int i = 0; i < ridges; ++i)
+            radial_tick(cr, k.face, 360.0 * i / ridges, k.radius * 0.78, k.radius - 0.5,
+                        std::max(1.0, k.radius / 16),
+                        i % 2 == 0 ? shade(k.colour, 0.5) : shade(k.colour, 1.25));
+    }
 }
 
 void push_button(cairo_t* cr, const Box& b, bool pressed, Colour cap) {
@@ -389,6 +592,42 @@ void striped_flag(Canvas& canvas, const std::string& letters) {
     }
     for (std::size_t i = 0; i < letters.size(); ++i)
         label(cr, letters.substr(i, 1), {c.x, plate.y + 2 + line * (i + 0.5)}, line * 0.85, ink);
+}
+
+void vertical_scale(cairo_t* cr, const Box& b, const std::vector<ScaleLine>& lines,
+                    double text_size, Edge edge, Colour face, Colour ink) {
+    solid_rect(cr, b, face);
+    for (const ScaleLine& line : lines) {
+        const double length = b.w * (line.long_mark ? 0.3 : 0.2);
+        const double x = edge == Edge::Left ? b.x : b.right() - length;
+        const double height = line.long_mark ? 2 : 1;
+        solid_rect(cr, {x, std::round(line.y - height / 2), length, height}, ink);
+        if (line.label.empty()) continue;
+        // Beside the mark, centred in the rest of the scale's width.
+        const double rest = b.w - length;
+        const double centre = edge == Edge::Left ? b.x + length + rest / 2 : b.x + rest / 2;
+        label(cr, line.label, {centre, line.y}, text_size,
+              {.colour = ink, .font = Font::Condensed});
+    }
+}
+
+void frame_pointer(cairo_t* cr, const Box& b, Colour colour) {
+    const double bar = std::max(2.0, std::round(b.h / 6));
+    solid_rect(cr, {b.x, b.y, b.w, bar}, colour);
+    solid_rect(cr, {b.x, b.bottom() - bar, b.w, bar}, colour);
+    solid_rect(cr, {b.x, b.y, bar, b.h}, colour);
+    solid_rect(cr, {b.right() - bar, b.y, bar, b.h}, colour);
+    // The notches, small, pointing in at mid-height from both sides.
+    const double middle = b.centre().y;
+    const double depth = bar + 3;
+    for (const auto& [side, tip] : {std::pair{b.x, b.x + depth}, {b.right(), b.right() - depth}}) {
+        cairo_move_to(cr, side, middle - 3);
+        cairo_line_to(cr, tip, middle);
+        cairo_line_to(cr, side, middle + 3);
+        cairo_close_path(cr);
+    }
+    set_colour(cr, colour);
+    cairo_fill(cr);
 }
 
 void click_pad(cairo_t* cr, const Box& b) {

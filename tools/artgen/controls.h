@@ -58,7 +58,58 @@ void power_symbol(cairo_t* cr, Point centre, double radius, double width, Colour
 // bottom when off, the pressed end in shadow. Rocking across, it is pressed in at its right end
 // when on, at its left end when off.
 enum class Rocking { UpDown, Across };
-void rocker_switch(cairo_t* cr, const Box& b, bool on, Rocking rocking = Rocking::UpDown);
+// The rocker's paint: each end shaded from its outer edge to the middle, raised or pressed in.
+struct RockerColours {
+    Colour raised_outer = {120, 120, 124};
+    Colour raised_inner = {70, 70, 74};
+    Colour pressed_outer = {34, 34, 36};
+    Colour pressed_inner = {52, 52, 55};
+};
+inline constexpr RockerColours kBlackRocker{};
+inline constexpr RockerColours kRedRocker{
+    {214, 52, 46}, {150, 26, 24}, {72, 12, 12}, {104, 18, 17}};
+void rocker_switch(cairo_t* cr, const Box& b, bool on, Rocking rocking = Rocking::UpDown,
+                   const RockerColours& colours = kBlackRocker);
+
+// A switch-row plate filling the canvas: a dark plate with a mounting screw centred near its top
+// and one near its bottom. Returns the box between the screws where the switch goes.
+Box switch_plate(Canvas& canvas);
+
+// A labelled rocker on its switch-row plate, filling the canvas: the rocker rocking up and down
+// in a black bezel between the screws, `top` on its upper end (the end pushed to switch on) and
+// the switch's name on its lower end, one word a line. On, the upper end is pressed in; off, the
+// lower end.
+struct RockerFace {
+    std::string top;
+    std::string name;
+    RockerColours colours = kBlackRocker;
+    Colour ink = kWhite;
+};
+void labelled_rocker(Canvas& canvas, const RockerFace& face, bool on);
+
+// A round chrome push button about `centre`: a chrome bezel ring of `radius` and a domed chrome
+// cap inside it. Pressed in, the cap sinks into the bezel: smaller, darker, a shadow ring round it.
+void round_push_button(cairo_t* cr, Point centre, double radius, bool pressed);
+
+// A lever standing out of a nut at `pivot`, seen from the front: its end `reach` pixels above the
+// nut (negative) or below it, foreshortened towards 0 as it points at the viewer, carrying a flat
+// white handle `handle_width` across (a flap lever's).
+void tab_lever(cairo_t* cr, Point pivot, double reach, double handle_width);
+
+// A push-pull knob in a quadrant seen at a slant: the knob's round face of `radius` about
+// `face`, its body reaching back `depth` pixels in the direction `back` (degrees, as everywhere)
+// towards the panel, and a stub of chrome shaft beyond it darkening into the panel's hole. Ridged:
+// a crinkled rim, the propeller's and mixture's; smooth: the throttle's.
+struct SlantedKnob {
+    Point face;
+    double radius;
+    double depth;
+    double back;
+    Colour colour;
+    bool ridged = false;
+    double shaft_width = 10;
+};
+void slanted_knob(cairo_t* cr, const SlantedKnob& knob);
 
 // A push button filling the box: a dark well and a cap of `cap` grey, lit from above; pressed,
 // the cap sinks and darkens.
@@ -119,6 +170,22 @@ void strip_window(Canvas& canvas, int frame);
 // A warning flag filling the canvas: red and white stripes with `letters` black on a white
 // plate, stacked one a line on a flag at least twice as tall as wide.
 void striped_flag(Canvas& canvas, const std::string& letters);
+
+// A light vertical scale filling the box: a mark across it at each mark's y, from its `edge`
+// side; a long mark reaches further in. Labels stand centred on the scale at their y, in `ink`.
+struct ScaleLine {
+    double y;
+    bool long_mark = false;
+    std::string label;  // none: a bare mark
+};
+enum class Edge { Left, Right };
+void vertical_scale(cairo_t* cr, const Box& b, const std::vector<ScaleLine>& lines,
+                    double text_size, Edge edge = Edge::Left, Colour face = {226, 224, 214},
+                    Colour ink = {20, 20, 20});
+
+// A slider's pointer filling the box: a thin grey frame round a clear middle, with a small notch
+// pointing in from each side at mid-height, so the mark and label under it stay readable.
+void frame_pointer(cairo_t* cr, const Box& b, Colour colour = {96, 96, 102});
 
 // A black click pad: a dark, slightly raised square where a click lands.
 void click_pad(cairo_t* cr, const Box& b);

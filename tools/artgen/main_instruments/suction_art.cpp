@@ -1,4 +1,4 @@
-// Artwork of "Succion" (Tarvic0's and SolmenVFR's): the suction face and the pointer.
+// Artwork of "Succion" (Tarvic0's, SolmenVFR's and Solmen4's): the suction face and the pointer.
 //
 // The pivot lies below the dial's centre; the marks come from the pointer's own scale table
 // about it, every 0.2 inches of mercury from 3 to 7, long at the whole inches, numbered 4, 5
@@ -52,8 +52,12 @@ void draw_suction(art::ModuleArt& a) {
 void draw_solmenvfr_suction(art::ModuleArt& a) {
     draw_suction(a);
 }
+void draw_solmen4_suction(art::ModuleArt& a) {
+    draw_suction(a);
+}
 
 }  // namespace
 
 ART_FOR("Tarvic0", "Succion", draw_suction);
 ART_FOR("SolmenVFR", "Succion", draw_solmenvfr_suction);
+ART_FOR("Solmen4", "Succion", draw_solmen4_suction);
