@@ -42,35 +42,43 @@ double Variables::get(std::uint32_t token) const {
     return it == tokens_.end() ? 0.0 : it->second;
 }
 
+std::optional<std::size_t> Variables::named_index(std::int32_t id) const {
+    if (id < 1 || static_cast<std::size_t>(id) > named_.size()) return std::nullopt;
+    return static_cast<std::size_t>(id) - 1;
+}
+
 std::int32_t Variables::named_id(const std::string& name) const {
-    for (std::size_t i = 0; i < named_.size(); ++i)
-        if (named_[i].first == name) return static_cast<std::int32_t>(i);
-    return -1;
+    const auto it =
+        std::find_if(named_.begin(), named_.end(), [&](const Named& n) { return n.first == name; });
+    if (it == named_.end()) return -1;
+    return static_cast<std::int32_t>(it - named_.begin()) + 1;
 }
 
 std::int32_t Variables::set_named(const std::string& name, double value) {
-    std::int32_t id = named_id(name);
+    const std::int32_t id = named_id(name);
     if (id < 0) {
         named_.emplace_back(name, value);
-        return static_cast<std::int32_t>(named_.size() - 1);
+        return static_cast<std::int32_t>(named_.size());
     }
-    named_[static_cast<std::size_t>(id)].second = value;
+    named_[*named_index(id)].second = value;
     return id;
 }
 
 std::optional<double> Variables::named_value(std::int32_t id) const {
-    if (id < 0 || static_cast<std::size_t>(id) >= named_.size()) return std::nullopt;
-    return named_[static_cast<std::size_t>(id)].second;
+    const auto i = named_index(id);
+    if (!i) return std::nullopt;
+    return named_[*i].second;
 }
 
 const std::string* Variables::named_name(std::int32_t id) const {
-    if (id < 0 || static_cast<std::size_t>(id) >= named_.size()) return nullptr;
-    return &named_[static_cast<std::size_t>(id)].first;
+    const auto i = named_index(id);
+    return i ? &named_[*i].first : nullptr;
 }
 
 bool Variables::set_named(std::int32_t id, double value) {
-    if (id < 0 || static_cast<std::size_t>(id) >= named_.size()) return false;
-    named_[static_cast<std::size_t>(id)].second = value;
+    const auto i = named_index(id);
+    if (!i) return false;
+    named_[*i].second = value;
     return true;
 }
 

@@ -2,6 +2,7 @@
 // calculator and panel windows.
 
 #include "gauge_test.h"
+#include "report.h"
 
 namespace {
 
@@ -12,30 +13,57 @@ struct ServiceHost {
     PANELS& panels = *host::Host::services();
 };
 
-TEST(NamedVariables, UnknownNamesAndIdsNeverReachAnotherVariable) {
+TEST(NamedVariables, AreNumberedFromOneAndUnknownNamesAndIdsReachNone) {
     ServiceHost sh;
     host::Host& h = sh.h;
     PANELS& p = sh.panels;
-    h.variables().set_named("var_a", 1);
-    h.variables().set_named("var_perillatrim", 5);
-    EXPECT_EQ(p.check_named_variable("var_perillatrim"), 1);
+    EXPECT_EQ(h.variables().set_named("var_a", 1), 1);
+    EXPECT_EQ(h.variables().set_named("var_perillatrim", 5), 2);
+    EXPECT_EQ(h.variables().set_named("var_a", 4), 1);  // set again, not registered again
+    EXPECT_EQ(p.check_named_variable("var_a"), 1);
+    EXPECT_EQ(p.check_named_variable("var_perillatrim"), 2);
     EXPECT_EQ(p.check_named_variable("var_unknown"), -1);
     EXPECT_EQ(p.check_named_variable(nullptr), -1);
     const std::int32_t number = p.get_units_enum("number");
     EXPECT_GT(number, 0);
-    EXPECT_EQ(p.get_named_variable_typed_value(1, number), 5);
-    EXPECT_EQ(p.get_named_variable_typed_value(-1, number), 0);
-    EXPECT_EQ(p.get_named_variable_typed_value(2, number), 0);
-    p.set_named_variable_value(-1, 9);
-    p.set_named_variable_value(2, 9);
-    p.set_named_variable_value(0, 3);
-    EXPECT_EQ(h.variables().named_value(0), 3);
-    EXPECT_EQ(h.variables().named_value(1), 5);
+    EXPECT_EQ(p.get_named_variable_typed_value(2, number), 5);
+    for (const std::int32_t id : {-1, 0, 3})
+        EXPECT_EQ(p.get_named_variable_typed_value(id, number), 0) << id;
+    for (const std::int32_t id : {-1, 0, 3}) p.set_named_variable_value(id, 9);
+    p.set_named_variable_value(1, 3);
+    EXPECT_EQ(h.variables().named_value(1), 3);
+    EXPECT_EQ(h.variables().named_value(2), 5);
+    EXPECT_EQ(h.variables().named_value(0), std::nullopt);
     const auto log = h.take_events();
-    ASSERT_EQ(log.named_writes.size(), 3u);
-    EXPECT_EQ(log.named_writes[0].name, "");  // refused
-    EXPECT_EQ(log.named_writes[2].name, "var_a");
-    EXPECT_EQ(log.notes.size(), 4u);  // two refused reads, two refused writes
+    ASSERT_EQ(log.named_writes.size(), 4u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(log.named_writes[i].name, "") << i;  // refused
+    EXPECT_EQ(log.named_writes[3].name, "var_a");
+    EXPECT_EQ(log.notes.size(), 6u);  // three refused reads, three refused writes
+}
+
+// A module's id static is 0 until its first lookup: a write with it must not land on the first
+// variable registered, whether or not one exists yet.
+TEST(NamedVariables, AWriteToIdZeroIsRefusedAndNotedBeforeAndAfterARegistration) {
+    ServiceHost sh;
+    host::Host& h = sh.h;
+    PANELS& p = sh.panels;
+    p.set_named_variable_value(0, 1);
+    h.variables().set_named("var_perillatrim", 0);
+    p.set_named_variable_value(0, 1);
+    EXPECT_EQ(h.variables().named_value(1), 0);
+    const auto log = h.take_events();
+    ASSERT_EQ(log.named_writes.size(), 2u);
+    ASSERT_EQ(log.notes.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(log.named_writes[i].id, 0) << i;
+        EXPECT_EQ(log.named_writes[i].name, "") << i;
+        EXPECT_EQ(log.notes[i],
+                  "set_named_variable_value: no named variable has id 0; nothing written")
+            << i;
+    }
+    EXPECT_NE(host::events_json(log).find(R"("named_writes":[{"id":0,"name":null,"value":1},)"),
+              std::string::npos)
+        << host::events_json(log);
 }
 
 TEST(Calculator, EvaluatesSimulationVariablesAndWritesOnlyTheGivenResults) {
