@@ -12,7 +12,7 @@
 // "FlapTrimInd"
 // Shows:   two scales; a grey pointer on the right one at y 32 + 0.010681152 x token 328 (32 at
 //          flaps up, 207 fully down), the same pointer on the left one at y 116 + 272.0588235 x
-//          token 783 (down for nose-up trim). The host places both.
+//          token 783 (down for positive trim). The host places both.
 // Clicks:  none, and no help id.
 //
 // State:   none.
