@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "fuzz_support.h"
 #include "gauge_renderer.h"
@@ -145,7 +146,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 host.variables().set(TICK18, value(in));
                 break;
             case 9:
-                host.variables().set_named(in.ConsumeIntegralInRange(0, 7), value(in));
+                // The pack's named variable by name (registering it), or any small id.
+                if (in.ConsumeBool()) {
+                    host.variables().set_named(std::string("var_perillatrim"), value(in));
+                } else {
+                    host.variables().set_named(in.ConsumeIntegralInRange(0, 7), value(in));
+                }
                 break;
             default:
                 render(gauge(), light());
