@@ -54,10 +54,6 @@ void push_pull_knob(cairo_t* cr, const PushPull& control, double pulled);
 // The power symbol: a ring open at the top with a bar down into it.
 void power_symbol(cairo_t* cr, Point centre, double radius, double width, Colour colour);
 
-// A rocker switch filling the box: a dark frame and a rocker pressed in at its top when on, at its
-// bottom when off, the pressed end in shadow. Rocking across, it is pressed in at its right end
-// when on, at its left end when off.
-enum class Rocking { UpDown, Across };
 // The rocker's paint: each end shaded from its outer edge to the middle, raised or pressed in.
 struct RockerColours {
     Colour raised_outer = {120, 120, 124};
@@ -68,6 +64,11 @@ struct RockerColours {
 inline constexpr RockerColours kBlackRocker{};
 inline constexpr RockerColours kRedRocker{
     {214, 52, 46}, {150, 26, 24}, {72, 12, 12}, {104, 18, 17}};
+
+// A rocker switch filling the box: a dark frame and a rocker pressed in at its top when on, at its
+// bottom when off, the pressed end in shadow. Rocking across, it is pressed in at its right end
+// when on, at its left end when off.
+enum class Rocking { UpDown, Across };
 void rocker_switch(cairo_t* cr, const Box& b, bool on, Rocking rocking = Rocking::UpDown,
                    const RockerColours& colours = kBlackRocker);
 
@@ -77,8 +78,8 @@ Box switch_plate(Canvas& canvas);
 
 // A labelled rocker on its switch-row plate, filling the canvas: the rocker rocking up and down
 // in a black bezel between the screws, `top` on its upper end (the end pushed to switch on) and
-// the switch's name on its lower end, one word a line. On, the upper end is pressed in; off, the
-// lower end.
+// the switch's name on its lower end, one word a line, all as large as the longest word leaves
+// room for. On, the upper end is pressed in; off, the lower end.
 struct RockerFace {
     std::string top;
     std::string name;
@@ -172,7 +173,8 @@ void strip_window(Canvas& canvas, int frame);
 void striped_flag(Canvas& canvas, const std::string& letters);
 
 // A light vertical scale filling the box: a mark across it at each mark's y, from its `edge`
-// side; a long mark reaches further in. Labels stand centred on the scale at their y, in `ink`.
+// side; a long mark reaches further in. A label stands at its mark's y, centred in the width the
+// mark leaves, in `ink`.
 struct ScaleLine {
     double y;
     bool long_mark = false;
