@@ -165,8 +165,14 @@ BitmapInfo read_bitmap_info(const std::filesystem::path& path) {
 }
 
 RgbImage read_bitmap(const std::filesystem::path& path) {
+    return read_bitmap(path, [](const BitmapInfo&) {});
+}
+
+RgbImage read_bitmap(const std::filesystem::path& path,
+                     const std::function<void(const BitmapInfo&)>& check) {
     std::ifstream in = open_bitmap(path);
     const Layout l = read_layout(path, in);
+    check(l.info);
 
     std::vector<std::uint8_t> palette(4 * static_cast<std::size_t>(l.colours));
     std::vector<std::uint8_t> data(l.row_bytes * static_cast<std::size_t>(l.info.height));
@@ -178,24 +184,35 @@ RgbImage read_bitmap(const std::filesystem::path& path) {
 
     RgbImage image{.width = l.info.width, .height = l.info.height, .rgb = {}};
     image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
+    // Every palette index is checked before any pixel is converted, so the conversion loops
+    // test nothing per pixel.
+    if (l.info.bits_per_pixel == 8)
+        for (int y = 0; y < image.height; ++y) {
+            const int stored = l.top_down ? y : image.height - 1 - y;
+            const std::uint8_t* row = data.data() + static_cast<std::size_t>(stored) * l.row_bytes;
+            for (int x = 0; x < image.width; ++x)
+                if (row[x] >= l.colours)
+                    refuse(path, "malformed bitmap (pixel " + std::to_string(x) + ", " +
+                                     std::to_string(y) + " is colour " + std::to_string(row[x]) +
+                                     " of a palette of " + std::to_string(l.colours) + ")");
+        }
     for (int y = 0; y < image.height; ++y) {
         const int stored = l.top_down ? y : image.height - 1 - y;
         const std::uint8_t* row = data.data() + static_cast<std::size_t>(stored) * l.row_bytes;
         std::uint8_t* out = image.rgb.data() + static_cast<std::size_t>(y) * image.width * 3;
-        for (int x = 0; x < image.width; ++x, out += 3) {
-            const std::uint8_t* bgr = nullptr;
-            if (l.info.bits_per_pixel == 24) {
-                bgr = row + 3 * static_cast<std::size_t>(x);
-            } else if (row[x] < l.colours) {
-                bgr = &palette[4 * static_cast<std::size_t>(row[x])];
-            } else {
-                refuse(path, "malformed bitmap (pixel " + std::to_string(x) + ", " +
-                                 std::to_string(y) + " is colour " + std::to_string(row[x]) +
-                                 " of a palette of " + std::to_string(l.colours) + ")");
+        if (l.info.bits_per_pixel == 24) {
+            for (int x = 0; x < image.width; ++x, out += 3, row += 3) {
+                out[0] = row[2];
+                out[1] = row[1];
+                out[2] = row[0];
             }
-            out[0] = bgr[2];
-            out[1] = bgr[1];
-            out[2] = bgr[0];
+        } else {
+            for (int x = 0; x < image.width; ++x, out += 3) {
+                const std::uint8_t* bgr = &palette[4 * static_cast<std::size_t>(row[x])];
+                out[0] = bgr[2];
+                out[1] = bgr[1];
+                out[2] = bgr[0];
+            }
         }
     }
     return image;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,6 +44,10 @@ struct RgbImage {
 // allocated for the pixels; a pixel naming a colour beyond the palette is refused too. Throws
 // BitmapError naming the file and the fault.
 RgbImage read_bitmap(const std::filesystem::path& path);
+// The same, the file opened and its headers read once: `check` is called with the checked
+// headers before the pixels are read and may throw to refuse the file.
+RgbImage read_bitmap(const std::filesystem::path& path,
+                     const std::function<void(const BitmapInfo&)>& check);
 
 // Writes an uncompressed bitmap of 8 bits per pixel (a palette of the image's most frequent
 // colours; others map to the nearest of them, never to the key colours RGB(0, 0, 0) and

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "bitmap_file.h"
+#include "downscale.h"
 
 namespace render {
 
@@ -171,15 +172,7 @@ const Picture& Panel::placed(GaugeRenderer& renderer, std::size_t window, std::s
     if (p.version == frame.version) return p.picture;
     if (p.picture.width() != p.width || p.picture.height() != p.height)
         p.picture = Picture(p.width, p.height);
-    cairo_t* cr = cairo_create(p.picture.surface());
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);  // replaces the last frame
-    cairo_scale(cr, static_cast<double>(p.width) / frame.picture.width(),
-                static_cast<double>(p.height) / frame.picture.height());
-    cairo_set_source_surface(cr, frame.picture.surface(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(p.picture.surface());
+    scale_picture(frame.picture, p.picture);  // replaces the last frame
     p.version = frame.version;
     return p.picture;
 }

@@ -3,21 +3,14 @@
 #include <cstring>
 #include <utility>
 
+#include "png_file.h"
+
 namespace render {
 
 Light parse_light(const std::string& text) {
     if (text == "day") return Light::Day;
     if (text == "night") return Light::Night;
     throw std::invalid_argument("light is \"day\" or \"night\", not \"" + text + "\"");
-}
-
-Rgb lit(Rgb colour, Light light) {
-    if (light == Light::Day) return colour;
-    // Per mille of each channel left by night.
-    constexpr unsigned kRed = 420, kGreen = 330, kBlue = 260;
-    return {static_cast<std::uint8_t>(colour.r * kRed / 1000),
-            static_cast<std::uint8_t>(colour.g * kGreen / 1000),
-            static_cast<std::uint8_t>(colour.b * kBlue / 1000)};
 }
 
 const char* to_string(Light light) {
@@ -57,10 +50,7 @@ int Picture::height() const {
 
 void Picture::write_png(const std::filesystem::path& path) const {
     if (surface_ == nullptr) throw RenderError(path.string() + ": nothing to write");
-    const cairo_status_t status = cairo_surface_write_to_png(surface_, path.c_str());
-    if (status != CAIRO_STATUS_SUCCESS)
-        throw RenderError(path.string() + ": cannot write picture (" +
-                          cairo_status_to_string(status) + ")");
+    write_png_file(surface_, path);
 }
 
 Picture Picture::read_png(const std::filesystem::path& path) {

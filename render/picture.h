@@ -27,7 +27,14 @@ enum class Light { Day, Night };
 struct Rgb {
     std::uint8_t r, g, b;
 };
-Rgb lit(Rgb colour, Light light);
+inline Rgb lit(Rgb colour, Light light) {
+    if (light == Light::Day) return colour;
+    // Per mille of each channel left by night.
+    constexpr unsigned kRed = 420, kGreen = 330, kBlue = 260;
+    return {static_cast<std::uint8_t>(colour.r * kRed / 1000),
+            static_cast<std::uint8_t>(colour.g * kGreen / 1000),
+            static_cast<std::uint8_t>(colour.b * kBlue / 1000)};
+}
 
 // "day" or "night"; throws std::invalid_argument for anything else.
 Light parse_light(const std::string& text);

@@ -18,6 +18,47 @@ std::string describe(int width, int height, int bits_per_pixel) {
            std::to_string(bits_per_pixel) + " bits per pixel";
 }
 
+// Fills `data` (rows `stride` bytes apart) with the picture's pixels as ARGB32 for one use and
+// light. Each combination is a loop of its own, so that no pixel tests what the whole picture
+// shares.
+template <BitmapUse Use, Light L>
+void fill_argb(const RgbImage& image, unsigned char* data, int stride) {
+    const std::uint8_t* p = image.rgb.data();
+    for (int y = 0; y < image.height; ++y) {
+        unsigned char* row = data + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < image.width; ++x, p += 3, row += 4) {
+            const bool black = p[0] == 0 && p[1] == 0 && p[2] == 0;
+            const bool opening = p[0] == 1 && p[1] == 1 && p[2] == 1;
+            const bool clear = (Use == BitmapUse::Keyed && black) ||
+                               (Use == BitmapUse::Frame && (black || opening));
+            std::uint32_t argb = 0;
+            if (!clear) {
+                const Rgb c = lit({p[0], p[1], p[2]}, L);
+                argb = 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+            }
+            std::memcpy(row, &argb, 4);
+        }
+    }
+}
+
+template <BitmapUse Use>
+void fill_argb(const RgbImage& image, unsigned char* data, int stride, Light light) {
+    if (light == Light::Night)
+        fill_argb<Use, Light::Night>(image, data, stride);
+    else
+        fill_argb<Use, Light::Day>(image, data, stride);
+}
+
+// An opening's mask: opaque where the pixel is RGB(1, 1, 1).
+void fill_mask(const RgbImage& image, unsigned char* data, int stride) {
+    const std::uint8_t* p = image.rgb.data();
+    for (int y = 0; y < image.height; ++y) {
+        unsigned char* row = data + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < image.width; ++x, p += 3)
+            row[x] = (p[0] == 1 && p[1] == 1 && p[2] == 1) ? 0xFF : 0;
+    }
+}
+
 // An ARGB32 (premultiplied) or A8 surface made from an RGB picture.
 cairo_surface_t* make_surface(const RgbImage& image, BitmapUse use, Light light) {
     const bool mask = use == BitmapUse::Opening;
@@ -31,25 +72,19 @@ cairo_surface_t* make_surface(const RgbImage& image, BitmapUse use, Light light)
     cairo_surface_flush(s);
     unsigned char* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < image.height; ++y) {
-        unsigned char* row = data + static_cast<std::size_t>(y) * stride;
-        for (int x = 0; x < image.width; ++x) {
-            const std::uint8_t* p = &image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3];
-            const bool black = p[0] == 0 && p[1] == 0 && p[2] == 0;
-            const bool opening = p[0] == 1 && p[1] == 1 && p[2] == 1;
-            if (mask) {
-                row[x] = opening ? 0xFF : 0;
-                continue;
-            }
-            const bool clear = (use == BitmapUse::Keyed && black) ||
-                               (use == BitmapUse::Frame && (black || opening));
-            std::uint32_t argb = 0;
-            if (!clear) {
-                const Rgb c = lit({p[0], p[1], p[2]}, light);
-                argb = 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
-            }
-            std::memcpy(row + 4 * x, &argb, 4);
-        }
+    switch (use) {
+        case BitmapUse::Opening:
+            fill_mask(image, data, stride);
+            break;
+        case BitmapUse::Opaque:
+            fill_argb<BitmapUse::Opaque>(image, data, stride, light);
+            break;
+        case BitmapUse::Keyed:
+            fill_argb<BitmapUse::Keyed>(image, data, stride, light);
+            break;
+        case BitmapUse::Frame:
+            fill_argb<BitmapUse::Frame>(image, data, stride, light);
+            break;
     }
     cairo_surface_mark_dirty(s);
     return s;
@@ -74,20 +109,20 @@ ResourceStore::Bitmap& ResourceStore::bitmap(const std::string& module, int id) 
         // The file's own headers first, so a file that is no bitmap at all says so, then what
         // the module's manifest promises, and only then the pixels.
         const std::filesystem::path path = bitmap_path(directory_, module, id);
-        const BitmapInfo info = read_bitmap_info(path);
-        const Manifest& listed = manifest(module);
-        const auto entry = listed.find(id);
-        if (entry == listed.end())
-            throw BitmapError(path.string() + ": not listed in " +
-                              (directory_ / module / "bitmaps.tsv").string());
-        const BitmapEntry& want = entry->second;
-        if (info.width != want.width || info.height != want.height ||
-            info.bits_per_pixel != want.bits_per_pixel)
-            throw BitmapError(path.string() + ": " +
-                              describe(info.width, info.height, info.bits_per_pixel) +
-                              ", but the manifest says " +
-                              describe(want.width, want.height, want.bits_per_pixel));
-        bitmap->image = read_bitmap(path);
+        bitmap->image = read_bitmap(path, [&](const BitmapInfo& info) {
+            const Manifest& listed = manifest(module);
+            const auto entry = listed.find(id);
+            if (entry == listed.end())
+                throw BitmapError(path.string() + ": not listed in " +
+                                  (directory_ / module / "bitmaps.tsv").string());
+            const BitmapEntry& want = entry->second;
+            if (info.width != want.width || info.height != want.height ||
+                info.bits_per_pixel != want.bits_per_pixel)
+                throw BitmapError(path.string() + ": " +
+                                  describe(info.width, info.height, info.bits_per_pixel) +
+                                  ", but the manifest says " +
+                                  describe(want.width, want.height, want.bits_per_pixel));
+        });
     } catch (const BitmapError& e) {
         throw RenderError(bitmap_name(module, id) + ": " + e.what());
     }

@@ -28,6 +28,7 @@
 #define PANELRUN_DRAWS 1
 #include "drawing_commands.h"
 #include "gauge_renderer.h"
+#include "heap.h"
 #include "module_lint.h"
 #include "panel.h"
 #include "resource_store.h"
@@ -253,6 +254,7 @@ int render_panel(const std::vector<std::string>& args) {
         return kExitUsage;
     }
     render::check_writable(out);
+    panelrun::prepare_heap_for_drawing();
 
     render::PanelConfig config = render::read_panel_config(panel_file);
     std::vector<std::filesystem::path> module_dirs{

@@ -1,0 +1,121 @@
+#include "png_file.h"
+
+#include <png.h>
+#include <zlib.h>
+
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "picture.h"
+
+namespace render {
+
+namespace {
+
+// Rows of the picture as the file stores them: R, G, B (and A) bytes, alpha not premultiplied.
+struct Rows {
+    int width = 0, height = 0;
+    bool alpha = false;
+    std::vector<std::uint8_t> bytes;
+    std::vector<png_bytep> rows;
+};
+
+Rows rows_of(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    Rows out;
+    out.width = cairo_image_surface_get_width(surface);
+    out.height = cairo_image_surface_get_height(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const auto pixel = [&](int x, int y) {
+        std::uint32_t argb;
+        std::memcpy(&argb, data + static_cast<std::size_t>(y) * stride + 4 * std::size_t(x), 4);
+        return argb;
+    };
+    for (int y = 0; y < out.height && !out.alpha; ++y)
+        for (int x = 0; x < out.width; ++x)
+            if ((pixel(x, y) >> 24) != 0xFF) {
+                out.alpha = true;
+                break;
+            }
+    const std::size_t channels = out.alpha ? 4 : 3;
+    const std::size_t row_bytes = channels * static_cast<std::size_t>(out.width);
+    out.bytes.resize(row_bytes * static_cast<std::size_t>(out.height));
+    out.rows.resize(static_cast<std::size_t>(out.height));
+    for (int y = 0; y < out.height; ++y) {
+        std::uint8_t* row = out.bytes.data() + row_bytes * static_cast<std::size_t>(y);
+        out.rows[static_cast<std::size_t>(y)] = row;
+        for (int x = 0; x < out.width; ++x, row += channels) {
+            const std::uint32_t argb = pixel(x, y);
+            const std::uint32_t a = argb >> 24;
+            std::uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+            if (a == 0) {
+                r = g = b = 0;
+            } else if (a != 0xFF) {
+                r = (r * 255 + a / 2) / a;
+                g = (g * 255 + a / 2) / a;
+                b = (b * 255 + a / 2) / a;
+            }
+            row[0] = static_cast<std::uint8_t>(r);
+            row[1] = static_cast<std::uint8_t>(g);
+            row[2] = static_cast<std::uint8_t>(b);
+            if (out.alpha) row[3] = static_cast<std::uint8_t>(a);
+        }
+    }
+    return out;
+}
+
+// libpng reports errors by a long jump back into the function that set it up; nothing in that
+// function has a destructor, so the jump skips none. False when libpng failed.
+bool encode(std::FILE* file, const Rows& rows) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr) return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    // Fast deflate and no row filter: panel pictures are mostly runs of one colour, which
+    // deflate finds as they stand. On the demo panel this writes a file no larger than Cairo's
+    // own writer (deflate level 6, a filter tried per row) in a fraction of the time; the Sub or
+    // Up filter made the file larger and the writing slower.
+    png_set_compression_level(png, Z_BEST_SPEED);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(rows.width),
+                 static_cast<png_uint_32>(rows.height), 8,
+                 rows.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, const_cast<png_bytepp>(rows.rows.data()));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+void write_png_file(cairo_surface_t* surface, const std::filesystem::path& path) {
+    const auto fail = [&](const std::string& why) {
+        throw RenderError(path.string() + ": cannot write picture (" + why + ")");
+    };
+    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+        fail("not an ARGB32 picture");
+    const Rows rows = rows_of(surface);
+    if (rows.width <= 0 || rows.height <= 0) fail("empty picture");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) fail("cannot open the file");
+    const bool encoded = encode(file, rows);
+    const bool closed = std::fclose(file) == 0;
+    if (!encoded || !closed) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);  // no half-written picture left behind
+        fail("error while writing");
+    }
+}
+
+}  // namespace render

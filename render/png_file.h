@@ -1,0 +1,17 @@
+// Writes pictures as PNG files with libpng, tuned for panel pictures: large areas of one colour
+// and few distinct colours.
+#pragma once
+
+#include <cairo.h>
+
+#include <filesystem>
+
+namespace render {
+
+// Writes an ARGB32 image surface (premultiplied alpha) as a PNG of 8 bits per channel, alpha
+// undone as Cairo undoes it, so that reading the file back gives the same pixels as a file Cairo
+// wrote. A picture with no transparent pixel is written without an alpha channel. Throws
+// RenderError naming the path when the file cannot be written.
+void write_png_file(cairo_surface_t* surface, const std::filesystem::path& path);
+
+}  // namespace render
