@@ -208,6 +208,7 @@ int script(const std::vector<std::string>& args) {
     host::Host host;
     host::ScriptRunner runner(host, dirs);
 #ifdef PANELRUN_DRAWS
+    panelrun::prepare_heap_for_drawing();
     render::ResourceStore store(resources);
     render::GaugeRenderer renderer(store);
     render::DrawingCommands drawing(host, renderer);

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks (benchmarks/): benchmarks.sh [--smoke] [BUILD_DIR]
+#   benchmarks.sh          every benchmark, three repetitions, the medians (a few minutes)
+#   benchmarks.sh --smoke  every benchmark once, briefly: they build and run (CI)
+# The figures mean most on an idle machine; the README's performance section gives ours.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+smoke=0
+if [ "${1:-}" = --smoke ]; then
+  smoke=1
+  shift
+fi
+dir=${1:-"$root/build"}
+"$root/scripts/deps.sh"
+"$root/scripts/build.sh" "$dir"
+shopt -s nullglob
+benchmarks=("$dir"/benchmarks/*_benchmark)
+if ((${#benchmarks[@]} == 0)); then
+  echo "benchmarks.sh: no benchmark in $dir/benchmarks (is Google Benchmark installed?)" >&2
+  exit 1
+fi
+for b in "${benchmarks[@]}"; do
+  echo "== $(basename "$b")"
+  if ((smoke)); then
+    "$b" --benchmark_min_time=0.001
+  else
+    "$b" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+  fi
+done
