@@ -44,6 +44,7 @@ struct Scene {
     host::Host host;
     std::unique_ptr<render::Panel> panel;
     render::GaugeRenderer renderer{store()};
+    double knots = 95;  // the airspeed the one-needle frames move
 };
 
 Scene& demo() {
@@ -186,17 +187,18 @@ void panel_unchanged(benchmark::State& state, Scene* s) {
 // The airspeed needle (token 61) moves by a knot each frame, back and forth.
 constexpr std::uint32_t kAirspeed = 61;
 
-double next_airspeed(double knots) {
-    return knots == 95 ? 96 : 95;
+void step_airspeed(Scene& s) {
+    s.knots = s.knots == 95 ? 96 : 95;
+    s.host.variables().set(kAirspeed, s.knots);
+    s.host.update();
 }
 
 // How many gauges' pictures one airspeed step draws again.
-int gauges_redrawn(Scene& s, double knots) {
+int gauges_redrawn(Scene& s) {
     std::vector<std::uint64_t> before;
     for (const auto& g : s.host.gauges())
         before.push_back(s.renderer.render(*g, s.host.selection(), render::Light::Day).version);
-    s.host.variables().set(kAirspeed, knots);
-    s.host.update();
+    step_airspeed(s);
     int redrawn = 0;
     for (std::size_t i = 0; i < s.host.gauges().size(); ++i)
         redrawn += s.renderer.render(*s.host.gauges()[i], s.host.selection(), render::Light::Day)
@@ -205,13 +207,11 @@ int gauges_redrawn(Scene& s, double knots) {
 }
 
 void panel_one_needle(benchmark::State& state, Scene* s) {
-    double knots = 95;
-    const int redrawn = gauges_redrawn(*s, knots = next_airspeed(knots));
+    const int redrawn = gauges_redrawn(*s);
     s->panel->render(s->renderer, render::Light::Day);
     for (auto _ : state) {
         state.PauseTiming();
-        s->host.variables().set(kAirspeed, knots = next_airspeed(knots));
-        s->host.update();
+        step_airspeed(*s);
         s->host.take_events();
         state.ResumeTiming();
         benchmark::DoNotOptimize(s->panel->render(s->renderer, render::Light::Day));
@@ -221,12 +221,10 @@ void panel_one_needle(benchmark::State& state, Scene* s) {
 }
 
 void panel_one_needle_with_update(benchmark::State& state, Scene* s) {
-    double knots = 95;
-    const int redrawn = gauges_redrawn(*s, knots = next_airspeed(knots));
+    const int redrawn = gauges_redrawn(*s);
     s->panel->render(s->renderer, render::Light::Day);
     for (auto _ : state) {
-        s->host.variables().set(kAirspeed, knots = next_airspeed(knots));
-        s->host.update();
+        step_airspeed(*s);
         benchmark::DoNotOptimize(s->panel->render(s->renderer, render::Light::Day));
         s->host.take_events();
     }
