@@ -50,10 +50,14 @@ class Panel {
         bool scaled = false;        // drawn at another size than its own
         std::uint64_t version = 0;  // of the gauge frame it was scaled from
         Picture picture;            // the frame at its panel size
+        std::uint64_t shown = 0;    // version of the frame the panel picture shows; 0 for none
     };
     // The gauge's frame at its panel size; `version` is the frame's.
     const Picture& placed(GaugeRenderer& renderer, std::size_t window, std::size_t line,
                           Light light, std::uint64_t& version);
+    // Draws the part of the panel picture within `area` again from the windows' backgrounds and
+    // the gauges' frames (placed_[w][i].picture or the renderer's frame, as `shown_` holds them).
+    void compose(const cairo_rectangle_int_t& area, Light light);
 
     host::Host& host_;
     PanelConfig config_;
@@ -61,8 +65,16 @@ class Panel {
     std::vector<std::vector<Placed>> placed_;
     bool sizes_checked_ = false;
     std::vector<Picture> backgrounds_;  // bitmaps by window, at window size (day, night)
+
+    // What picture_ shows: valid only after a render() that finished.
     Picture picture_;
-    std::string picture_key_;
+    bool drawn_ = false;
+    Light drawn_light_ = Light::Day;
+    std::vector<char> drawn_open_;  // by window
+    // Scratch of render(), kept to draw without allocating: each open gauge's frame this time,
+    // and the panel rectangles to draw again.
+    std::vector<std::vector<const Picture*>> shown_;
+    std::vector<cairo_rectangle_int_t> damage_;
     std::uint64_t version_ = 0;
 };
 
