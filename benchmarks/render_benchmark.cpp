@@ -103,6 +103,7 @@ render::PanelConfig aircraft_config() {
     host::Host probe;
     render::GaugeRenderer sizes(store());
     int x = 0, y = 0, row_height = 0;
+    std::int64_t gauge_pixels = 0;
     for (const auto& file : module_files()) {
         host::Module& module = probe.load(file);
         for (const GAUGEHDR* header : module.gauges()) {
@@ -120,11 +121,14 @@ render::PanelConfig aircraft_config() {
                                      .y = y,
                                      .width = width});
             x += width + kGap;
+            gauge_pixels += std::int64_t{width} * height;
             row_height = std::max(row_height, height);
         }
     }
     window.width = kPanelWidth;
     window.height = y + row_height;
+    std::cerr << "aircraft panel: " << window.gauges.size() << " gauges, " << window.width << " x "
+              << window.height << " pixels, the gauges " << gauge_pixels << " pixels\n";
     render::PanelConfig config{.file = "aircraft.ini"};
     config.windows.push_back(std::move(window));
     return config;
