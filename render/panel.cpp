@@ -195,6 +195,9 @@ const Picture& Panel::placed(GaugeRenderer& renderer, std::size_t window, std::s
 }
 
 const Picture& Panel::render(GaugeRenderer& renderer, Light light) {
+    // Nothing a gauge shows, no window and not the selection has changed since the last picture.
+    const std::uint64_t changes = host_.changes();
+    if (drawn_ && light == drawn_light_ && changes == drawn_changes_) return picture_;
     if (!sizes_checked_) check_sizes(renderer);
     const int width = std::max(config_.width(), 1), height = std::max(config_.height(), 1);
     const std::size_t windows = config_.windows.size();
@@ -230,6 +233,7 @@ const Picture& Panel::render(GaugeRenderer& renderer, Light light) {
     }
     if (!whole && damage_.empty()) {
         drawn_ = true;
+        drawn_changes_ = changes;
         return picture_;
     }
 
@@ -242,6 +246,7 @@ const Picture& Panel::render(GaugeRenderer& renderer, Light light) {
     cairo_surface_flush(picture_.surface());
     drawn_ = true;
     drawn_light_ = light;
+    drawn_changes_ = changes;
     ++version_;
     return picture_;
 }

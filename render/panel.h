@@ -38,8 +38,9 @@ class Panel {
     void check_sizes(GaugeRenderer& renderer);
 
     // The open windows in file order, each with its background and its gauges as they show after
-    // the host's last update. Drawn again only where something changed. Valid until the next
-    // call.
+    // the host's last update. Returned at once when the host's change counter and the light are
+    // what they were; else drawn again whole when the light or a window changed, and otherwise
+    // only within the rectangles of the gauges whose frame changed. Valid until the next call.
     const Picture& render(GaugeRenderer& renderer, Light light);
     // Counts the pictures render() has drawn (not those it returned unchanged).
     std::uint64_t version() const { return version_; }
@@ -70,7 +71,8 @@ class Panel {
     Picture picture_;
     bool drawn_ = false;
     Light drawn_light_ = Light::Day;
-    std::vector<char> drawn_open_;  // by window
+    std::uint64_t drawn_changes_ = 0;  // the host's change counter
+    std::vector<char> drawn_open_;     // by window
     // Scratch of render(), kept to draw without allocating: each open gauge's frame this time,
     // and the panel rectangles to draw again.
     std::vector<std::vector<const Picture*>> shown_;
