@@ -1,7 +1,10 @@
 #include "element_update.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "conversions.h"
 #include "tree_walk.h"
@@ -40,6 +43,11 @@ double shown(Element* element, double(FSAPI* callback)(Element*), const MODULE_V
     return callback ? callback(element) : raw_value(var);
 }
 
+// Bit for bit, so that a NaN that stays a NaN is no change.
+bool same(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
 struct XY {
     double x, y;
 };
@@ -60,10 +68,6 @@ double pixel_offset(double value, double scale) {
     const double offset = value * scale;
     if (std::isnan(offset)) return 0;
     return clamp_value(offset, -kMaxPixelOffset, kMaxPixelOffset);
-}
-
-bool ElementState::hidden() const {
-    return (element->image_flags & IMAGE_HIDDEN) != 0 || failure == FAIL_ACTION_NO_DRAW;
 }
 
 std::optional<std::pair<int, int>> highlighted_characters(const ELEMENT_STRING& element,
@@ -94,17 +98,24 @@ std::vector<ElementState> element_states(ELEMENT_LIST roots) {
             if (n->nonlinearity != nullptr && n->nonlinearity_count > 0)
                 state.scale.emplace(element->position, n->nonlinearity, n->nonlinearity_count);
         }
+        state.counted_text = state.text;
         out.push_back(std::move(state));
     });
     if (!walked) throw HostError("element tree deeper or larger than the host draws");
     return out;
 }
 
-void update_element(ElementState& state, const SimulatedState& sim) {
+bool update_element(ElementState& state, const SimulatedState& sim) {
     ELEMENT_HEADER* e = state.element;
-    state.failure = sim.failure_action(e->failure);
-    if (state.failure == FAIL_ACTION_FREEZE && state.drawn_once) return;
+    const FAILURE_ACTION failure = sim.failure_action(e->failure);
+    const bool failure_changed = failure != state.failure;
+    state.failure = failure;
+    if (state.failure == FAIL_ACTION_FREEZE && state.drawn_once) return failure_changed;
     const bool zero = state.failure == FAIL_ACTION_ZERO;
+    const bool first = !state.drawn_once;
+    const double angle = state.angle, x = state.x, y = state.y, rotation = state.rotation;
+    const double icon_value = state.value;
+    const int image_index = state.image_index;
 
     switch (e->type) {
         case ELEMENT_TYPE_STATIC_IMAGE:
@@ -170,6 +181,16 @@ void update_element(ElementState& state, const SimulatedState& sim) {
         }
     }
     state.drawn_once = true;
+    return first || failure_changed || !same(angle, state.angle) || !same(x, state.x) ||
+           !same(y, state.y) || !same(rotation, state.rotation) ||
+           image_index != state.image_index ||
+           (e->type == ELEMENT_TYPE_ICON && !same(icon_value, state.value));
+}
+
+bool update_elements(std::vector<ElementState>& states, const SimulatedState& sim) {
+    bool changed = false;
+    for (ElementState& state : states) changed |= update_element(state, sim);
+    return changed;
 }
 
 }  // namespace host

@@ -32,7 +32,7 @@ struct NamedWrite {
 
 // One call of an element-list service, with the root element it was given.
 struct ElementListCall {
-    std::string service;
+    const char* service;  // the service's name, eg: "element_list_update"
     const ELEMENT_HEADER* root;
 };
 

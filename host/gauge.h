@@ -38,20 +38,28 @@ struct Refusal {
 // Every reason the host has to refuse the gauge, in the order above; none when it places it.
 std::vector<Refusal> placement_refusals(const GAUGEHDR& header);
 
-// The host's picture of one element after the last update.
+// The host's picture of one element after the last update. What the update pass reads and
+// writes of every element comes first, in one cache line.
 struct ElementState {
     ELEMENT_HEADER* element;
     int depth;
-    std::vector<char> text;            // strings: char_count + 1 bytes, zero-filled
-    std::optional<NeedleScale> scale;  // table needles
-    bool drawn_once = false;           // has a picture (a frozen element keeps it)
     FAILURE_ACTION failure = FAIL_ACTION_NONE;
+    bool drawn_once = false;  // has a picture (a frozen element keeps it)
+    // What the gauge's change counter last counted of the element's flags, which module code can
+    // change at any time.
+    bool counted_hidden = false;
+    int image_index = -1;               // icons: image shown, -1 for none; type 3 steps to it
     double value = 0;                   // callback result, or the raw variable
     double angle = 0;                   // needles: unwrapped degrees clockwise, rate-limited
-    int image_index = -1;               // icons: image shown, -1 for none; type 3 steps to it
     double x = 0, y = 0, rotation = 0;  // sliders, moving images, sprites
+    std::vector<char> text;             // strings: char_count + 1 bytes, zero-filled
+    std::vector<char> counted_text;     // strings: `text` as the change counter last counted it
+    std::optional<NeedleScale> scale;   // table needles
 
-    bool hidden() const;  // IMAGE_HIDDEN set or not drawn because of a failure
+    // IMAGE_HIDDEN set or not drawn because of a failure.
+    bool hidden() const {
+        return (element->image_flags & IMAGE_HIDDEN) != 0 || failure == FAIL_ACTION_NO_DRAW;
+    }
 };
 
 class Gauge {
@@ -61,12 +69,23 @@ class Gauge {
     GAUGEHDR& header() const { return *header_; }
     const std::vector<ElementState>& elements() const { return elements_; }
 
+    // Differs from its last value whenever anything the gauge's picture depends on may have
+    // changed: what any element shows (hidden or not, angle, text, image, offsets, rotation) or
+    // its failure action. A renderer may keep the picture it drew while the counter stays.
+    std::uint64_t changes() const { return changes_ + *module_changes_; }
+
   private:
     friend class Host;
     std::string alias_;
     Module* module_;
     GAUGEHDR* header_;
     std::vector<ElementState> elements_;  // tree pre-order
+    std::uint64_t changes_ = 0;
+    // Counts the times the module's code ran outside the update pass (a mouse callback, a
+    // service, another placement's set-up): it may have changed any of its gauges' records.
+    const std::uint64_t* module_changes_ = nullptr;
+    // Some of its element records belong to another placed gauge too.
+    bool shares_elements_ = false;
 };
 
 // The characters first..last (from 0, inclusive, within the element's character count) that a

@@ -66,6 +66,9 @@ Host::~Host() {
     CallScope scope(*this);
     for (const auto& g : gauges_)
         if (g->header_->kill_routine) g->header_->kill_routine();
+    aliases_.clear();
+    element_owners_.clear();
+    sharing_.clear();
     gauges_.clear();
     while (!modules_.empty()) modules_.pop_back();  // deinit, newest first
 }
@@ -83,8 +86,7 @@ Gauge& Host::place(Module& module, const std::string& gauge_name, const std::str
     GAUGEHDR* header = module.find_gauge(gauge_name);
     if (header == nullptr)
         throw HostError("module " + module.name() + " has no gauge \"" + gauge_name + "\"");
-    for (const auto& g : gauges_)
-        if (g->alias_ == alias) throw HostError("alias \"" + alias + "\" is already placed");
+    if (aliases_.contains(alias)) throw HostError("alias \"" + alias + "\" is already placed");
     if (const auto refusals = placement_refusals(*header); !refusals.empty())
         throw HostError("gauge \"" + gauge_name + "\" " + refusals.front().reason);
 
@@ -93,6 +95,7 @@ Gauge& Host::place(Module& module, const std::string& gauge_name, const std::str
     gauge->module_ = &module;
     gauge->header_ = header;
     gauge->elements_ = element_states(header->elements_list);
+    gauge->module_changes_ = &module_changes_[&module];
 
     CallScope scope(*this);
     if (header->query_routine) header->query_routine();
@@ -102,35 +105,76 @@ Gauge& Host::place(Module& module, const std::string& gauge_name, const std::str
         header->gauge_callback(header, PANEL_SERVICE_PRE_INITIALIZE, nullptr);
     if (header->initialize_routine) header->initialize_routine();
     gauges_.push_back(std::move(gauge));
-    return *gauges_.back();
+    Gauge& placed = *gauges_.back();
+    aliases_.emplace(alias, &placed);
+    for (const ElementState& state : placed.elements_) {
+        const auto [owner, first] = element_owners_.emplace(state.element, &placed);
+        if (first || owner->second == &placed) continue;
+        mark_sharing(*owner->second);
+        mark_sharing(placed);
+    }
+    module_code_ran(module);  // its set-up may have changed the records of its other placements
+    return placed;
 }
 
 Gauge& Host::gauge(const std::string& alias) {
-    for (const auto& g : gauges_)
-        if (g->alias_ == alias) return *g;
+    if (const auto it = aliases_.find(alias); it != aliases_.end()) return *it->second;
     throw HostError("no gauge is placed as \"" + alias + "\"");
 }
 
 void Host::update(int count) {
+    CallScope scope(*this);
     for (int i = 0; i < count; ++i) {
-        for (const auto& g : gauges_) update_gauge(*g);
+        bool changed = false;
+        for (const auto& g : gauges_) {
+            if (!update_gauge(*g)) continue;
+            ++g->changes_;
+            changed = true;
+        }
+        // A callback of a later gauge may have set the flags of records a gauge shares with it
+        // (two placements of a gauge share all of them), or written into its text.
+        for (Gauge* g : sharing_) {
+            bool recounted = false;
+            for (ElementState& state : g->elements_) recounted |= recount_element(state);
+            if (!recounted) continue;
+            ++g->changes_;
+            changed = true;
+        }
+        if (changed) ++changes_;
         variables().set(TICK18, variables().get(TICK18) + 1);
     }
 }
 
-void Host::update_gauge(Gauge& gauge) {
-    CallScope scope(*this);
+bool Host::update_gauge(Gauge& gauge) {
     GAUGEHDR& header = *gauge.header_;
     if (header.gauge_callback) header.gauge_callback(&header, PANEL_SERVICE_PRE_UPDATE, nullptr);
     if (header.update_routine) header.update_routine();
-    for (ElementState& state : gauge.elements_) update_element(state, state_);
+    bool changed = update_elements(gauge.elements_, state_);
     if (header.draw_routine) header.draw_routine();
+    // Flags and texts once the gauge's every callback has run: any of them may hide or show any
+    // of its elements. Module code changes no other gauge's records but those it shares.
+    for (ElementState& state : gauge.elements_) changed |= recount_element(state);
+    return changed;
+}
+
+void Host::mark_sharing(Gauge& gauge) {
+    if (gauge.shares_elements_) return;
+    gauge.shares_elements_ = true;
+    sharing_.push_back(&gauge);
+}
+
+void Host::module_code_ran(const Module& module) {
+    ++module_changes_[&module];
+    ++changes_;
 }
 
 void Host::service(Gauge& gauge, std::int32_t service_id) {
     if (gauge.header_->gauge_callback == nullptr) return;
-    CallScope scope(*this);
-    gauge.header_->gauge_callback(gauge.header_, service_id, nullptr);
+    {
+        CallScope scope(*this);
+        gauge.header_->gauge_callback(gauge.header_, service_id, nullptr);
+    }
+    module_code_ran(*gauge.module_);
 }
 
 }  // namespace host

@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "events.h"
@@ -85,12 +86,14 @@ class Host {
     // window starts in; nothing is logged.
     void set_window_open(std::uint32_t ident, bool open) { state_.set_window_open(ident, open); }
 
+    // Differs from its last value whenever any gauge's change counter moved, a gauge was placed,
+    // a window opened or closed or the keyboard selection changed.
+    std::uint64_t changes() const { return changes_ + state_.changes(); }
+
     // Logs.
     EventLog take_events() { return state_.take_log(); }
     const EventLog& events() const { return state_.log(); }
-    const std::deque<ElementListCall>& element_list_calls() const {
-        return state_.element_list_calls();
-    }
+    const ElementListLog& element_list_calls() const { return state_.element_list_calls(); }
 
     // Replaceable services, for fault injection: when set, they answer instead of the host's own
     // window state and calculator.
@@ -120,8 +123,14 @@ class Host {
     // The host of the innermost open CallScope; null outside every call into a module.
     static Host* active();
 
-    void update_gauge(Gauge& gauge);
-    std::optional<BOOL> act(const MouseHit& hit, PIXPOINT point, std::uint32_t flags);
+    // True when an element's picture changed by the values the host computes.
+    bool update_gauge(Gauge& gauge);
+    // After the module's code ran outside the update pass: every gauge of the module counts as
+    // changed.
+    void module_code_ran(const Module& module);
+    void mark_sharing(Gauge& gauge);
+    std::optional<BOOL> act(const Gauge& gauge, const MouseHit& hit, PIXPOINT point,
+                            std::uint32_t flags);
     // A press at `press`, then `reports` drag reports at point_at(1) .. point_at(reports).
     ClickRecord drag_reports(Gauge& gauge, PIXPOINT press, std::size_t reports,
                              const std::function<PIXPOINT(std::size_t)>& point_at);
@@ -129,6 +138,12 @@ class Host {
     SimulatedState state_;
     std::vector<std::unique_ptr<Module>> modules_;
     std::vector<std::unique_ptr<Gauge>> gauges_;
+    std::unordered_map<std::string, Gauge*> aliases_;  // every placed gauge by its alias
+    // The gauge first placed with each element record, and the gauges that share records.
+    std::unordered_map<const ELEMENT_HEADER*, Gauge*> element_owners_;
+    std::vector<Gauge*> sharing_;
+    std::unordered_map<const Module*, std::uint64_t> module_changes_;  // Gauge::module_changes_
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace host

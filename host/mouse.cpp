@@ -100,13 +100,19 @@ std::optional<HelpInfo> Host::help_at(const Gauge& gauge, int x, int y) const {
 
 // An area's action: its key event with value 0, then its callback with the point relative to the
 // area's top-left corner.
-std::optional<BOOL> Host::act(const MouseHit& hit, PIXPOINT point, std::uint32_t flags) {
+std::optional<BOOL> Host::act(const Gauge& gauge, const MouseHit& hit, PIXPOINT point,
+                              std::uint32_t flags) {
     const MOUSERECT& area = *hit.area;
     if (area.event_id != 0) state_.key_event(area.event_id, 0);
     if (area.mouse_function.callback == nullptr) return std::nullopt;
     PIXPOINT relative{offset(hit.origin.x, point.x), offset(hit.origin.y, point.y)};
-    CallScope scope(*this);
-    return area.mouse_function.callback(&relative, flags);
+    BOOL result;
+    {
+        CallScope scope(*this);
+        result = area.mouse_function.callback(&relative, flags);
+    }
+    module_code_ran(*gauge.module_);
+    return result;
 }
 
 ClickRecord Host::click(Gauge& gauge, int x, int y, int hold_steps) {
@@ -114,12 +120,12 @@ ClickRecord Host::click(Gauge& gauge, int x, int y, int hold_steps) {
     const auto hit = hit_test(gauge, x, y);
     if (hit) {
         record.hit = true;
-        record.result = act(*hit, {x, y}, MOUSE_LEFTSINGLE);
+        record.result = act(gauge, *hit, {x, y}, MOUSE_LEFTSINGLE);
     }
     for (int step = 0; step < hold_steps; ++step) {
         update(1);
         if (hit && (hit->area->mouse_flags & MOUSE_DOWN_REPEAT) != 0) {
-            auto result = act(*hit, {x, y}, MOUSE_LEFTSINGLE);
+            auto result = act(gauge, *hit, {x, y}, MOUSE_LEFTSINGLE);
             if (result) record.result = result;
         }
     }
@@ -133,12 +139,12 @@ ClickRecord Host::drag_reports(Gauge& gauge, PIXPOINT press, std::size_t reports
     const auto hit = hit_test(gauge, press.x, press.y);
     if (hit) {
         record.hit = true;
-        record.result = act(*hit, press, MOUSE_LEFTSINGLE);
+        record.result = act(gauge, *hit, press, MOUSE_LEFTSINGLE);
     }
     for (std::size_t report = 1; report <= reports; ++report) {
         update(1);
         if (!hit || (hit->area->mouse_flags & MOUSE_LEFTDRAG) == 0) continue;
-        auto result = act(*hit, point_at(report), MOUSE_LEFTDRAG);
+        auto result = act(gauge, *hit, point_at(report), MOUSE_LEFTDRAG);
         if (result) record.result = result;
     }
     state_.log().clicks.push_back(record);

@@ -27,7 +27,7 @@ constexpr char kKill[] = "element_list_kill";
 
 // The NAME of an expression "(A:NAME, UNITS)", blanks around each part allowed; nothing for any
 // other expression.
-std::optional<std::string> simvar_name(std::string_view code) {
+std::optional<std::string_view> simvar_name(std::string_view code) {
     const auto trim = [](std::string_view t) {
         const auto first = t.find_first_not_of(" \t");
         if (first == std::string_view::npos) return std::string_view();
@@ -45,7 +45,7 @@ std::optional<std::string> simvar_name(std::string_view code) {
     const std::string_view units = trim(code.substr(comma + 1));
     const auto nested = [](std::string_view t) { return t.find_first_of("(),") != t.npos; };
     if (name.empty() || units.empty() || nested(name) || nested(units)) return std::nullopt;
-    return std::string(name);
+    return name;
 }
 
 }  // namespace
@@ -160,7 +160,7 @@ struct Host::Services {
         Host* h = current("execute_calculator_code");
         if (h == nullptr) return FALSE;
         if (h->calculator_service) return h->calculator_service(code, f, i, s);
-        const std::optional<std::string> name = code ? simvar_name(code) : std::nullopt;
+        const std::optional<std::string_view> name = code ? simvar_name(code) : std::nullopt;
         if (!name) {
             h->state_.note(std::string("execute_calculator_code: cannot evaluate \"") +
                            (code ? code : "") + "\"");
@@ -168,7 +168,7 @@ struct Host::Services {
         }
         const auto value = h->state_.variables().simvar(*name);
         if (!value) {
-            h->state_.note("execute_calculator_code: simulation variable \"" + *name +
+            h->state_.note("execute_calculator_code: simulation variable \"" + std::string(*name) +
                            "\" is not set");
             return FALSE;
         }

@@ -3,18 +3,70 @@
 // everything the modules asked of it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <set>
 #include <string>
 
+#include "conversions.h"
 #include "events.h"
 #include "gauge_model.h"
 #include "variables.h"
 
 namespace host {
+
+// The last calls of the element-list services, oldest first: a ring of fixed size that the
+// update pass fills without allocating.
+class ElementListLog {
+  public:
+    static constexpr std::size_t kCapacity = 256;
+
+    void push(const ElementListCall& call) {
+        calls_[(first_ + size_) % kCapacity] = call;
+        if (size_ < kCapacity)
+            ++size_;
+        else
+            first_ = (first_ + 1) % kCapacity;
+    }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const ElementListCall& operator[](std::size_t i) const {
+        return calls_[(first_ + i) % kCapacity];
+    }
+
+    class const_iterator {
+      public:
+        using value_type = ElementListCall;
+        using difference_type = std::ptrdiff_t;
+        const_iterator() = default;
+        const_iterator(const ElementListLog* log, std::size_t i) : log_(log), i_(i) {}
+        const ElementListCall& operator*() const { return (*log_)[i_]; }
+        const ElementListCall* operator->() const { return &(*log_)[i_]; }
+        const_iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator old = *this;
+            ++i_;
+            return old;
+        }
+        bool operator==(const const_iterator& other) const { return i_ == other.i_; }
+
+      private:
+        const ElementListLog* log_ = nullptr;
+        std::size_t i_ = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size_}; }
+
+  private:
+    std::array<ElementListCall, kCapacity> calls_{};
+    std::size_t first_ = 0;
+    std::size_t size_ = 0;
+};
 
 class SimulatedState {
   public:
@@ -25,20 +77,37 @@ class SimulatedState {
     // an element failed to zero) as a 64-bit float, or as an int32 in the first four bytes for
     // the integer tokens; the previous value moves to var_old. A record with token 0 is left
     // alone.
-    void resolve(MODULE_VAR& var, bool zero) const;
+    void resolve(MODULE_VAR& var, bool zero) const {
+        if (var.id == 0) return;
+        var.var_old = var.var_value;
+        const double value = zero ? 0.0 : variables_.get(var.id);
+        if (Variables::delivered_as_integer(var.id)) {
+            set_var_int32(var.var_value, truncate_to_i32(value));
+            var.var_type = 1;
+        } else {
+            set_var_float64(var.var_value, value);
+            var.var_type = 0;
+        }
+    }
 
     void set_failed(FAILURE_KEY key, bool failed);
-    bool failed(FAILURE_KEY key) const { return failures_.count(key) != 0; }
+    bool failed(FAILURE_KEY key) const { return !failures_.empty() && failures_.count(key) != 0; }
     // What a failure list asks for now: the action of its first record whose system has failed
     // and whose action is not NONE; NONE when there is none (or no list).
-    FAILURE_ACTION failure_action(const FAILURE_RECORD* list) const;
+    FAILURE_ACTION failure_action(const FAILURE_RECORD* list) const {
+        if (list == nullptr || failures_.empty()) return FAIL_ACTION_NONE;
+        return first_failure_action(list);
+    }
 
-    void set_selection(std::int32_t id) { selection_ = id; }
+    void set_selection(std::int32_t id) {
+        if (id != selection_) ++changes_;
+        selection_ = id;
+    }
     std::int32_t selection() const { return selection_; }
 
     // Panel windows: every ident is a window, closed until opened.
     bool window_open(std::uint32_t ident) const;
-    void set_window_open(std::uint32_t ident, bool open) { windows_[ident] = open; }
+    void set_window_open(std::uint32_t ident, bool open);
     // The effect of a window call that was carried out: open and close set the state, toggle
     // flips it.
     void apply(WindowCallKind kind, std::uint32_t ident);
@@ -52,21 +121,30 @@ class SimulatedState {
     }
 
     // The last element-list service calls (at most kMaxElementListCalls), oldest first.
-    void record_element_list_call(const char* service, const ELEMENT_HEADER* root);
-    const std::deque<ElementListCall>& element_list_calls() const { return element_list_calls_; }
-    static constexpr std::size_t kMaxElementListCalls = 256;
+    void record_element_list_call(const char* service, const ELEMENT_HEADER* root) {
+        element_list_calls_.push({service, root});
+    }
+    const ElementListLog& element_list_calls() const { return element_list_calls_; }
+    static constexpr std::size_t kMaxElementListCalls = ElementListLog::kCapacity;
+
+    // Differs from its last value whenever the keyboard selection changed or a window opened or
+    // closed.
+    std::uint64_t changes() const { return changes_; }
 
     // Holds the text a calculator call hands back through its string result, until the next one.
     std::string& calculator_text() { return calculator_text_; }
 
   private:
+    FAILURE_ACTION first_failure_action(const FAILURE_RECORD* list) const;
+
     Variables variables_;
     std::set<FAILURE_KEY> failures_;
     std::int32_t selection_ = 0;
     std::map<std::uint32_t, bool> windows_;
     EventLog log_;
-    std::deque<ElementListCall> element_list_calls_;
+    ElementListLog element_list_calls_;
     std::string calculator_text_;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace host

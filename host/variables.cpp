@@ -1,45 +1,22 @@
 #include "variables.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace host {
 
-namespace {
+namespace detail {
 
-std::string fold(const std::string& name) {
-    std::string out = name;
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return out;
+bool CaseBlindLess::operator()(std::string_view a, std::string_view b) const {
+    return std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](unsigned char x, unsigned char y) { return std::toupper(x) < std::toupper(y); });
 }
 
-}  // namespace
+}  // namespace detail
 
-bool Variables::delivered_as_integer(std::uint32_t token) {
-    switch (token) {
-        case 16:
-        case 18:
-        case 23:
-        case 24:
-        case 27:
-        case 38:
-        case 43:
-        case 132:
-        case 279:
-        case 307:
-        case 617:
-        case 870:
-        case 872:
-            return true;
-        default:
-            return false;
-    }
-}
-
-double Variables::get(std::uint32_t token) const {
-    const auto it = tokens_.find(token);
-    return it == tokens_.end() ? 0.0 : it->second;
+double Variables::get_large(std::uint32_t token) const {
+    const auto it = large_.find(token);
+    return it == large_.end() ? 0.0 : it->second;
 }
 
 std::optional<std::size_t> Variables::named_index(std::int32_t id) const {
@@ -47,7 +24,7 @@ std::optional<std::size_t> Variables::named_index(std::int32_t id) const {
     return static_cast<std::size_t>(id) - 1;
 }
 
-std::int32_t Variables::named_id(const std::string& name) const {
+std::int32_t Variables::named_id(std::string_view name) const {
     const auto it =
         std::find_if(named_.begin(), named_.end(), [&](const Named& n) { return n.first == name; });
     if (it == named_.end()) return -1;
@@ -83,11 +60,15 @@ bool Variables::set_named(std::int32_t id, double value) {
 }
 
 void Variables::set_simvar(const std::string& name, double value) {
-    simvars_[fold(name)] = value;
+    const auto it = simvars_.find(name);
+    if (it != simvars_.end())
+        it->second = value;
+    else
+        simvars_.emplace(name, value);
 }
 
-std::optional<double> Variables::simvar(const std::string& name) const {
-    const auto it = simvars_.find(fold(name));
+std::optional<double> Variables::simvar(std::string_view name) const {
+    const auto it = simvars_.find(name);
     if (it == simvars_.end()) return std::nullopt;
     return it->second;
 }

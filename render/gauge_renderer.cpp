@@ -3,6 +3,7 @@
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -22,6 +23,10 @@ constexpr const char* kReadoutFamily = "DSEG7 Classic";
 constexpr double kMaxOffset = 1e6;
 
 constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+
+// Frame versions, unique among all renderers: a panel that keeps the versions it has shown cannot
+// mistake another renderer's frame for one it has.
+std::atomic<std::uint64_t> next_version{1};
 
 double finite_or_zero(double v) {
     if (!std::isfinite(v)) return 0;
@@ -181,6 +186,12 @@ GaugeRenderer::~GaugeRenderer() {
 
 const GaugeRenderer::Frame& GaugeRenderer::render(const host::Gauge& gauge, std::int32_t selection,
                                                   Light light) {
+    Cached& cached = cache_[&gauge];
+    const std::uint64_t changes = gauge.changes();
+    if (cached.frame.version != 0 && cached.changes == changes && cached.selection == selection &&
+        cached.light == light && cached.header == &gauge.header())
+        return cached.frame;
+
     const std::string& module = gauge.module().name();
     key_.clear();
     key_.append(module);
@@ -189,13 +200,16 @@ const GaugeRenderer::Frame& GaugeRenderer::render(const host::Gauge& gauge, std:
     key_.push_back('\0');
     append(key_, light);
     for (const host::ElementState& s : gauge.elements()) append_element_key(key_, s, selection);
-
-    Cached& cached = cache_[&gauge];
-    if (cached.frame.version != 0 && cached.key == key_) return cached.frame;
-    cached.frame.version = 0;  // no picture, should the drawing fail
-    paint(cached.frame.picture, module, gauge.elements(), selection, light);
-    cached.frame.version = next_version_++;
-    cached.key = key_;
+    if (cached.frame.version == 0 || cached.key != key_) {
+        cached.frame.version = 0;  // no picture, should the drawing fail
+        paint(cached.frame.picture, module, gauge.elements(), selection, light);
+        cached.frame.version = next_version.fetch_add(1, std::memory_order_relaxed);
+        cached.key = key_;
+    }
+    cached.header = &gauge.header();
+    cached.changes = changes;
+    cached.selection = selection;
+    cached.light = light;
     return cached.frame;
 }
 

@@ -22,6 +22,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,7 +34,8 @@ namespace render {
 
 class GaugeRenderer {
   public:
-    // A gauge's last picture. `version` changes whenever the picture is drawn again.
+    // A gauge's last picture. `version` changes whenever the picture is drawn again; no two
+    // frames of any renderers share one.
     struct Frame {
         Picture picture;
         std::uint64_t version = 0;
@@ -50,7 +52,10 @@ class GaugeRenderer {
     // The gauge as its elements show after the host's last update, under the keyboard selection
     // (highlighted readout characters) and the light. The picture is drawn again only when what
     // an element shows or the light has changed since the last call for this gauge; otherwise
-    // the last one is returned. Valid until the next call for the same gauge or forget().
+    // the last one is returned: at once when the gauge's change counter, the selection and the
+    // light are what they were, else after comparing what every element shows. Valid until the
+    // next call for the same gauge or forget(). Frames are kept by the gauge's address: a
+    // renderer serves the gauges of one host, or forgets a gauge before it is destroyed.
     const Frame& render(const host::Gauge& gauge, std::int32_t selection, Light light);
     void forget(const host::Gauge& gauge);
 
@@ -65,7 +70,11 @@ class GaugeRenderer {
 
   private:
     struct Cached {
-        std::string key;
+        const GAUGEHDR* header = nullptr;  // of the gauge the frame was drawn for
+        std::uint64_t changes = 0;         // the gauge's change counter when last compared
+        std::int32_t selection = 0;        // the selection and light when last compared
+        Light light = Light::Day;
+        std::string key;  // what every element showed (append_element_key)
         Frame frame;
     };
     std::pair<int, int> picture_size(const std::string& module,
@@ -87,9 +96,8 @@ class GaugeRenderer {
     cairo_font_options_t* font_options_ = nullptr;
     // Fitted fonts by weight, box width, box height and character count.
     std::map<std::tuple<bool, int, int, std::uint32_t>, cairo_scaled_font_t*> fonts_;
-    std::map<const host::Gauge*, Cached> cache_;
+    std::unordered_map<const host::Gauge*, Cached> cache_;
     std::string key_;  // reused for every frame key
-    std::uint64_t next_version_ = 1;
 };
 
 }  // namespace render

@@ -31,6 +31,16 @@ Picture picture_of(const RgbImage& image, Light light) {
     return out;
 }
 
+// Narrows `a` to its overlap with `b`; false when they do not overlap.
+bool intersect(cairo_rectangle_int_t& a, const cairo_rectangle_int_t& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.width, b.x + b.width);
+    const int y1 = std::min(a.y + a.height, b.y + b.height);
+    if (x1 <= x0 || y1 <= y0) return false;
+    a = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
 }  // namespace
 
 Panel::Panel(host::Host& host, PanelConfig config,
@@ -178,32 +188,89 @@ const Picture& Panel::placed(GaugeRenderer& renderer, std::size_t window, std::s
 }
 
 const Picture& Panel::render(GaugeRenderer& renderer, Light light) {
+    // Nothing a gauge shows, no window and not the selection has changed since the last picture.
+    const std::uint64_t changes = host_.changes();
+    if (drawn_ && light == drawn_light_ && changes == drawn_changes_) return picture_;
     if (!sizes_checked_) check_sizes(renderer);
-    // The picture depends on the light, which windows are open, and each shown gauge's frame.
-    std::string key;
-    key.push_back(light == Light::Night ? 'n' : 'd');
-    std::vector<std::vector<const Picture*>> shown(config_.windows.size());
-    for (std::size_t w = 0; w < config_.windows.size(); ++w) {
-        const bool open = host_.window_open(config_.windows[w].ident);
-        key.push_back(open ? 'o' : 'c');
+    const int width = std::max(config_.width(), 1), height = std::max(config_.height(), 1);
+    const std::size_t windows = config_.windows.size();
+    // The picture depends on the light, which windows are open, and each shown gauge's frame. A
+    // change of the light or of a window draws it whole; a changed frame, the gauge's rectangle.
+    bool whole = !drawn_ || light != drawn_light_ || picture_.width() != width ||
+                 picture_.height() != height;
+    drawn_ = false;  // until the picture is drawn, should anything below throw
+    drawn_open_.resize(windows, 0);
+    shown_.resize(windows);
+    damage_.clear();
+    std::int64_t damaged = 0;
+    for (std::size_t w = 0; w < windows; ++w) {
+        const WindowSection& window = config_.windows[w];
+        const bool open = host_.window_open(window.ident);
+        whole = whole || open != (drawn_open_[w] != 0);
+        drawn_open_[w] = open;
+        shown_[w].clear();
         if (!open) continue;
+        const cairo_rectangle_int_t window_area{window.x, window.y, window.width, window.height};
         for (std::size_t i = 0; i < gauges_[w].size(); ++i) {
             std::uint64_t version = 0;
-            shown[w].push_back(&placed(renderer, w, i, light, version));
-            key.append(reinterpret_cast<const char*>(&version), sizeof version);
+            shown_[w].push_back(&placed(renderer, w, i, light, version));
+            Placed& p = placed_[w][i];
+            if (p.shown == version) continue;
+            p.shown = version;
+            const GaugeLine& g = window.gauges[i];
+            cairo_rectangle_int_t area{window.x + g.x, window.y + g.y, p.width, p.height};
+            if (!intersect(area, window_area)) continue;
+            damage_.push_back(area);
+            damaged += std::int64_t{area.width} * area.height;
         }
     }
-    if (picture_.surface() != nullptr && key == picture_key_) return picture_;
+    if (!whole && damage_.empty()) {
+        drawn_ = true;
+        drawn_changes_ = changes;
+        return picture_;
+    }
 
-    const int width = std::max(config_.width(), 1), height = std::max(config_.height(), 1);
     if (picture_.width() != width || picture_.height() != height) picture_ = Picture(width, height);
+    // Many rectangles cost more than one pass over the whole picture.
+    if (whole || 2 * damaged > std::int64_t{width} * height)
+        compose({0, 0, width, height}, light);
+    else
+        for (const cairo_rectangle_int_t& area : damage_) compose(area, light);
+    cairo_surface_flush(picture_.surface());
+    drawn_ = true;
+    drawn_light_ = light;
+    drawn_changes_ = changes;
+    ++version_;
+    return picture_;
+}
+
+void Panel::compose(const cairo_rectangle_int_t& area, Light light) {
     cairo_t* cr = cairo_create(picture_.surface());
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+    cairo_clip(cr);
+    // Cleared where no open window's background colour covers the area (a colour fills its
+    // window whole).
+    cairo_region_t* bare = cairo_region_create_rectangle(&area);
     for (std::size_t w = 0; w < config_.windows.size(); ++w) {
         const WindowSection& window = config_.windows[w];
-        if (!host_.window_open(window.ident)) continue;
+        if (!drawn_open_[w] || !window.background_colour) continue;
+        const cairo_rectangle_int_t covered{window.x, window.y, window.width, window.height};
+        cairo_region_subtract_rectangle(bare, &covered);
+    }
+    for (int r = 0; r < cairo_region_num_rectangles(bare); ++r) {
+        cairo_rectangle_int_t clear;
+        cairo_region_get_rectangle(bare, r, &clear);
+        cairo_rectangle(cr, clear.x, clear.y, clear.width, clear.height);
+    }
+    cairo_region_destroy(bare);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+
+    for (std::size_t w = 0; w < config_.windows.size(); ++w) {
+        const WindowSection& window = config_.windows[w];
+        cairo_rectangle_int_t window_area{window.x, window.y, window.width, window.height};
+        if (!drawn_open_[w] || !intersect(window_area, area)) continue;
         cairo_save(cr);
         cairo_rectangle(cr, window.x, window.y, window.width, window.height);
         cairo_clip(cr);
@@ -224,18 +291,17 @@ const Picture& Panel::render(GaugeRenderer& renderer, Light light) {
             cairo_paint(cr);
             cairo_restore(cr);
         }
-        for (std::size_t i = 0; i < shown[w].size(); ++i) {
+        for (std::size_t i = 0; i < shown_[w].size(); ++i) {
             const GaugeLine& g = window.gauges[i];
-            cairo_set_source_surface(cr, shown[w][i]->surface(), window.x + g.x, window.y + g.y);
+            const Placed& p = placed_[w][i];
+            cairo_rectangle_int_t gauge_area{window.x + g.x, window.y + g.y, p.width, p.height};
+            if (!intersect(gauge_area, area)) continue;
+            cairo_set_source_surface(cr, shown_[w][i]->surface(), window.x + g.x, window.y + g.y);
             cairo_paint(cr);
         }
         cairo_restore(cr);
     }
     cairo_destroy(cr);
-    cairo_surface_flush(picture_.surface());
-    picture_key_ = std::move(key);
-    ++version_;
-    return picture_;
 }
 
 }  // namespace render

@@ -38,8 +38,9 @@ class Panel {
     void check_sizes(GaugeRenderer& renderer);
 
     // The open windows in file order, each with its background and its gauges as they show after
-    // the host's last update. Drawn again only where something changed. Valid until the next
-    // call.
+    // the host's last update. Returned at once when the host's change counter and the light are
+    // what they were; else drawn again whole when the light or a window changed, and otherwise
+    // only within the rectangles of the gauges whose frame changed. Valid until the next call.
     const Picture& render(GaugeRenderer& renderer, Light light);
     // Counts the pictures render() has drawn (not those it returned unchanged).
     std::uint64_t version() const { return version_; }
@@ -50,10 +51,14 @@ class Panel {
         bool scaled = false;        // drawn at another size than its own
         std::uint64_t version = 0;  // of the gauge frame it was scaled from
         Picture picture;            // the frame at its panel size
+        std::uint64_t shown = 0;    // version of the frame the panel picture shows; 0 for none
     };
     // The gauge's frame at its panel size; `version` is the frame's.
     const Picture& placed(GaugeRenderer& renderer, std::size_t window, std::size_t line,
                           Light light, std::uint64_t& version);
+    // Draws the part of the panel picture within `area` again from the windows' backgrounds and
+    // the gauges' frames (placed_[w][i].picture or the renderer's frame, as `shown_` holds them).
+    void compose(const cairo_rectangle_int_t& area, Light light);
 
     host::Host& host_;
     PanelConfig config_;
@@ -61,8 +66,17 @@ class Panel {
     std::vector<std::vector<Placed>> placed_;
     bool sizes_checked_ = false;
     std::vector<Picture> backgrounds_;  // bitmaps by window, at window size (day, night)
+
+    // What picture_ shows: valid only after a render() that finished.
     Picture picture_;
-    std::string picture_key_;
+    bool drawn_ = false;
+    Light drawn_light_ = Light::Day;
+    std::uint64_t drawn_changes_ = 0;  // the host's change counter
+    std::vector<char> drawn_open_;     // by window
+    // Scratch of render(), kept to draw without allocating: each open gauge's frame this time,
+    // and the panel rectangles to draw again.
+    std::vector<std::vector<const Picture*>> shown_;
+    std::vector<cairo_rectangle_int_t> damage_;
     std::uint64_t version_ = 0;
 };
 

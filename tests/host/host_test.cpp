@@ -1,6 +1,7 @@
 // The substitute host against the HostFixture, SharedA and SharedB test modules.
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -335,6 +336,72 @@ TEST_F(HostFixture, FailureActionsFreezeZeroAndHide) {
     host_.update();
     EXPECT_DOUBLE_EQ(at(kTableNeedle).value, 0);
     EXPECT_DOUBLE_EQ(at(kTurnNeedle).value, 500);
+}
+
+// --- Change counters -------------------------------------------------------------------------
+
+TEST(ChangeCounters, MoveWithWhatIsShownAndTheSelectionAndWindows) {
+    host::Host h;
+    host::Module& m = h.load(fixture_path("HostFixture"));
+    host::Gauge& first = h.place(m, "First", "First");  // its needle shows token 500
+    host::Gauge& third = h.place(m, "Third", "Third");
+    h.variables().set(500, 30);
+    h.update(2);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool gauge_moves, host_moves;
+    };
+    const Step steps[] = {
+        {"an update that changes nothing", [&] { h.update(3); }, false, false},
+        {"the needle turns", [&] { h.variables().set(500, 31), h.update(); }, true, true},
+        {"a variable nobody reads", [&] { h.variables().set(501, 7), h.update(); }, false, false},
+        {"the selection changes", [&] { h.set_selection(3); }, false, true},
+        {"the same selection again", [&] { h.set_selection(3); }, false, false},
+        {"a window opens", [&] { h.set_window_open(25, true); }, false, true},
+        {"a window already open", [&] { h.set_window_open(25, true); }, false, false},
+        // Module code outside the update pass may change any record of its module.
+        {"a service call to another gauge of the module", [&] { h.service(third, 42); }, true,
+         true},
+    };
+    for (const Step& step : steps) {
+        const std::uint64_t gauge_before = first.changes(), host_before = h.changes();
+        step.act();
+        EXPECT_EQ(first.changes() != gauge_before, step.gauge_moves) << step.what;
+        EXPECT_EQ(h.changes() != host_before, step.host_moves) << step.what;
+    }
+}
+
+// Hides the face of "First" when it is called for the second placement of each update pass,
+// once `hiding` is set.
+struct SecondPlacementHides {
+    static inline ELEMENT_HEADER* face = nullptr;
+    static inline int calls = 0;
+    static inline bool hiding = false;
+    static double FSAPI needle(ELEMENT_NEEDLE*) {
+        if (++calls % 2 == 0 && hiding) face->image_flags |= IMAGE_HIDDEN;
+        return 0;
+    }
+};
+
+TEST(ChangeCounters, SeeAnotherPlacementHideASharedElement) {
+    host::Host h;
+    host::Module& m = h.load(fixture_path("HostFixture"));
+    ELEMENT_HEADER* face = m.find_gauge("First")->elements_list[0];
+    reinterpret_cast<ELEMENT_NEEDLE*>(face->next_element[0])->update_cb =
+        SecondPlacementHides::needle;
+    SecondPlacementHides::face = face;
+    host::Gauge& a = h.place(m, "First", "a");
+    h.place(m, "First", "b");
+    h.update(2);
+    const std::uint64_t shown = a.changes();
+    SecondPlacementHides::hiding = true;
+    h.update();  // a's elements are updated first, then b's callback hides their shared face
+    EXPECT_TRUE(a.elements()[0].hidden());
+    EXPECT_NE(a.changes(), shown);
+    const std::uint64_t hidden = a.changes();
+    h.update();
+    EXPECT_EQ(a.changes(), hidden);
 }
 
 // --- Mouse -----------------------------------------------------------------------------------

@@ -1,0 +1,321 @@
+// Timings of the host (Google Benchmark; not part of the tests):
+//
+// - update_pass: one host update of every gauge of every module placed once, with the demo
+//   flight's variables, against the modules' own cost (the same callbacks the host calls, called
+//   directly over the same records with the variables already resolved) and against as many
+//   trivial callbacks called through function pointers (the floor). The services the modules
+//   call during their own run (lookup_var, the calculator, named variables, the element-list
+//   services) count as theirs: a module asks for that work, and any host answers it. One call
+//   scope is open around the whole direct run, so that the services answer.
+//   update_pass_side_by_side times the three in turn within each iteration (in thread CPU time)
+//   and prints the nanoseconds per gauge update of each and the two ratios.
+// - allocations: heap allocations per steady-state update of every gauge.
+// - placement/N: a script that places N gauges (each by its own alias) and then runs one
+//   command addressed by alias for each; the counters are the cost per gauge of each half.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstddef>
+#include <ctime>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "allocation_counter.h"
+#include "host.h"
+#include "script.h"
+#include "tree_walk.h"
+#include "whole_aircraft.h"
+
+namespace {
+
+// The time this thread ran: the machine may be shared, and a thread waiting for its turn is not
+// working.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<Clock, duration>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec));
+    }
+};
+
+struct Aircraft {
+    host::Host host;
+    std::size_t gauges = 0;
+    std::size_t callbacks = 0;  // callbacks the host calls in one update of every gauge
+};
+
+Aircraft& aircraft() {
+    static Aircraft a;
+    static const bool ready = [] {
+        whole_aircraft::place_every_gauge(a.host, GAUGE_OUTPUT_DIR);
+        whole_aircraft::set_variables(a.host, DEMO_SCRIPT);
+        a.host.update(3);
+        a.host.take_events();
+        a.gauges = a.host.gauges().size();
+        return true;
+    }();
+    (void)ready;
+    return a;
+}
+
+// --- The modules' own cost ---------------------------------------------------------------------
+
+// Calls an element's update callbacks in the host's order; returns how many it called.
+std::size_t call_element(ELEMENT_HEADER* e) {
+    std::size_t calls = 0;
+    const auto call = [&calls](auto* element, auto callback) {
+        if (callback == nullptr) return;
+        benchmark::DoNotOptimize(callback(element));
+        ++calls;
+    };
+    switch (e->type) {
+        case ELEMENT_TYPE_NEEDLE: {
+            auto* n = reinterpret_cast<ELEMENT_NEEDLE*>(e);
+            call(n, n->update_cb);
+            break;
+        }
+        case ELEMENT_TYPE_STRING: {
+            auto* s = reinterpret_cast<ELEMENT_STRING*>(e);
+            call(s, s->update_cb);  // into the host's buffer of the last update
+            break;
+        }
+        case ELEMENT_TYPE_SLIDER: {
+            auto* s = reinterpret_cast<ELEMENT_SLIDER*>(e);
+            call(s, s->update_x_cb);
+            call(s, s->update_y_cb);
+            break;
+        }
+        case ELEMENT_TYPE_ICON: {
+            auto* i = reinterpret_cast<ELEMENT_ICON*>(e);
+            call(i, i->update_cb);
+            break;
+        }
+        case ELEMENT_TYPE_MOVING_IMAGE: {
+            auto* m = reinterpret_cast<ELEMENT_MOVING_IMAGE*>(e);
+            call(m, m->update_x_cb);
+            call(m, m->update_y_cb);
+            break;
+        }
+        case ELEMENT_TYPE_SPRITE: {
+            auto* s = reinterpret_cast<ELEMENT_SPRITE*>(e);
+            call(s, s->update_x_cb);
+            call(s, s->update_y_cb);
+            call(s, s->update_0_cb);
+            break;
+        }
+        default:
+            break;
+    }
+    return calls;
+}
+
+// The host's calls of one update pass without the host: the gauge callback with PRE_UPDATE, the
+// update routine, every element's callbacks in pre-order and the draw routine.
+struct DirectGauge {
+    GAUGEHDR* header;
+    std::vector<ELEMENT_HEADER*> elements;
+};
+
+std::vector<DirectGauge> direct_gauges(const host::Host& h) {
+    std::vector<DirectGauge> out;
+    for (const auto& g : h.gauges()) {
+        DirectGauge d{&g->header(), {}};
+        for (const host::ElementState& s : g->elements()) d.elements.push_back(s.element);
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+std::size_t direct_pass(const std::vector<DirectGauge>& gauges) {
+    std::size_t calls = 0;
+    for (const DirectGauge& g : gauges) {
+        GAUGEHDR& header = *g.header;
+        if (header.gauge_callback) {
+            header.gauge_callback(&header, PANEL_SERVICE_PRE_UPDATE, nullptr);
+            ++calls;
+        }
+        if (header.update_routine) {
+            header.update_routine();
+            ++calls;
+        }
+        for (ELEMENT_HEADER* e : g.elements) calls += call_element(e);
+        if (header.draw_routine) {
+            header.draw_routine();
+            ++calls;
+        }
+    }
+    return calls;
+}
+
+// --- The floor ---------------------------------------------------------------------------------
+
+[[gnu::noinline]] double trivial(void* element) {
+    benchmark::DoNotOptimize(element);
+    return 0;
+}
+
+struct Floor {
+    std::vector<double (*)(void*)> callbacks;
+    int dummy = 0;
+};
+
+Floor make_floor(std::size_t calls) {
+    Floor f;
+    f.callbacks.assign(calls, trivial);
+    benchmark::DoNotOptimize(f.callbacks.data());
+    return f;
+}
+
+void floor_pass(Floor& f) {
+    for (auto* callback : f.callbacks) benchmark::DoNotOptimize(callback(&f.dummy));
+}
+
+// --- Update pass -------------------------------------------------------------------------------
+
+void update_pass_host(benchmark::State& state) {
+    Aircraft& a = aircraft();
+    for (auto _ : state) a.host.update();
+    state.counters["ns_per_gauge_update"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * a.gauges),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void update_pass_modules(benchmark::State& state) {
+    Aircraft& a = aircraft();
+    const auto gauges = direct_gauges(a.host);
+    host::Host::CallScope scope(a.host);
+    for (auto _ : state) benchmark::DoNotOptimize(direct_pass(gauges));
+    state.counters["ns_per_gauge_update"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * a.gauges),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void update_pass_floor(benchmark::State& state) {
+    Aircraft& a = aircraft();
+    const auto gauges = direct_gauges(a.host);
+    std::size_t calls = 0;
+    {
+        host::Host::CallScope scope(a.host);
+        calls = direct_pass(gauges);
+    }
+    Floor f = make_floor(calls);
+    for (auto _ : state) floor_pass(f);
+    state.counters["callbacks"] = static_cast<double>(calls);
+    state.counters["ns_per_gauge_update"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * a.gauges),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The three in turn, so that they are measured under the same load.
+void update_pass_side_by_side(benchmark::State& state) {
+    Aircraft& a = aircraft();
+    const auto gauges = direct_gauges(a.host);
+    std::size_t calls = 0;
+    {
+        host::Host::CallScope scope(a.host);
+        calls = direct_pass(gauges);
+    }
+    Floor f = make_floor(calls);
+    constexpr int kPasses = 10;
+    Clock::duration host_time{}, modules_time{}, floor_time{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        a.host.update(kPasses);
+        const auto t1 = Clock::now();
+        {
+            host::Host::CallScope scope(a.host);
+            for (int i = 0; i < kPasses; ++i) benchmark::DoNotOptimize(direct_pass(gauges));
+        }
+        const auto t2 = Clock::now();
+        for (int i = 0; i < kPasses; ++i) floor_pass(f);
+        const auto t3 = Clock::now();
+        host_time += t1 - t0;
+        modules_time += t2 - t1;
+        floor_time += t3 - t2;
+    }
+    const double updates = static_cast<double>(state.iterations()) * kPasses * a.gauges;
+    const auto per_update = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::nano>(d).count() / updates;
+    };
+    state.counters["host_ns"] = per_update(host_time);
+    state.counters["modules_ns"] = per_update(modules_time);
+    state.counters["floor_ns"] = per_update(floor_time);
+    state.counters["host_over_modules"] = per_update(host_time) / per_update(modules_time);
+    state.counters["host_over_floor"] = per_update(host_time) / per_update(floor_time);
+    state.counters["gauges"] = static_cast<double>(a.gauges);
+    std::size_t elements = 0;
+    for (const DirectGauge& g : gauges) elements += g.elements.size();
+    state.counters["elements"] = static_cast<double>(elements);
+    state.counters["callbacks"] = static_cast<double>(calls);
+}
+
+// --- Allocations -------------------------------------------------------------------------------
+
+void allocations(benchmark::State& state) {
+    Aircraft& a = aircraft();
+    a.host.update(3);
+    std::size_t allocated = 0;
+    for (auto _ : state) {
+        const std::size_t before = allocation_counter::count;
+        a.host.update();
+        allocated += allocation_counter::count - before;
+    }
+    state.counters["allocations_per_update"] =
+        static_cast<double>(allocated) / static_cast<double>(state.iterations());
+    a.host.take_events();
+}
+
+// --- Placement and addressing ------------------------------------------------------------------
+
+void placement(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    // The gauges of one module in turn, each as its own alias; then one command for each alias.
+    std::vector<std::string> gauge_names;
+    {
+        host::Host h;
+        for (const GAUGEHDR* g : h.load(GAUGE_OUTPUT_DIR "/Tarvic0.gau").gauges())
+            gauge_names.emplace_back(g->gauge_name);
+    }
+    std::vector<std::string> places, commands;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string alias = "g" + std::to_string(i);
+        places.push_back("place " + gauge_names[i % gauge_names.size()] + " as " + alias);
+        commands.push_back("help " + alias + " 0 0");
+    }
+    std::ostream discard(nullptr);
+    Clock::duration place_time{}, command_time{};
+    for (auto _ : state) {
+        auto h = std::make_unique<host::Host>();
+        host::ScriptRunner runner(*h, {GAUGE_OUTPUT_DIR});
+        runner.run_line("load Tarvic0.gau", discard);
+        const auto t0 = Clock::now();
+        for (const std::string& line : places) runner.run_line(line, discard);
+        const auto t1 = Clock::now();
+        for (const std::string& line : commands) runner.run_line(line, discard);
+        const auto t2 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+        place_time += t1 - t0;
+        command_time += t2 - t1;
+        h.reset();  // not timed: the gauges' kill routines
+    }
+    const double gauges = static_cast<double>(state.iterations()) * static_cast<double>(n);
+    state.counters["place_ns_per_gauge"] =
+        std::chrono::duration<double, std::nano>(place_time).count() / gauges;
+    state.counters["command_ns_per_gauge"] =
+        std::chrono::duration<double, std::nano>(command_time).count() / gauges;
+}
+
+}  // namespace
+
+BENCHMARK(update_pass_host);
+BENCHMARK(update_pass_modules);
+BENCHMARK(update_pass_floor);
+BENCHMARK(update_pass_side_by_side);
+BENCHMARK(allocations);
+BENCHMARK(placement)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime();
+
+BENCHMARK_MAIN();
