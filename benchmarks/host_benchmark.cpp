@@ -10,8 +10,9 @@
 //   update_pass_side_by_side times the three in turn within each iteration (in thread CPU time)
 //   and prints the nanoseconds per gauge update of each and the two ratios.
 // - allocations: heap allocations per steady-state update of every gauge.
-// - placement/N: a script that places N gauges (each by its own alias) and then runs one
-//   command addressed by alias for each; the counters are the cost per gauge of each half.
+// - placement/N: a script that places N gauges of one module (each by its own alias) and then
+//   runs one command addressed by alias for each (help ALIAS 0 0); the counters are the cost
+//   per gauge of each half.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -220,7 +221,7 @@ void update_pass_side_by_side(benchmark::State& state) {
         calls = direct_pass(gauges);
     }
     Floor f = make_floor(calls);
-    constexpr int kPasses = 10;
+    constexpr int kPasses = 100;  // the clock read (a system call) lost among them
     Clock::duration host_time{}, modules_time{}, floor_time{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -292,6 +293,10 @@ void placement(benchmark::State& state) {
         auto h = std::make_unique<host::Host>();
         host::ScriptRunner runner(*h, {GAUGE_OUTPUT_DIR});
         runner.run_line("load Tarvic0.gau", discard);
+        // Each gauge placed once before timing: the first touch of a freshly loaded module's
+        // pages is the load's cost, not the placement's.
+        for (const std::string& name : gauge_names)
+            runner.run_line("place " + name + " as warm_" + name, discard);
         const auto t0 = Clock::now();
         for (const std::string& line : places) runner.run_line(line, discard);
         const auto t1 = Clock::now();

@@ -105,17 +105,22 @@ std::vector<ElementState> element_states(ELEMENT_LIST roots) {
     return out;
 }
 
-bool update_element(ElementState& state, const SimulatedState& sim) {
+namespace {
+
+// Sets a field of the element's picture; true when that changed it.
+bool assign(double& field, double value) {
+    const bool changed = !same(field, value);
+    field = value;
+    return changed;
+}
+
+[[gnu::always_inline]] inline bool update_one(ElementState& state, const SimulatedState& sim) {
     ELEMENT_HEADER* e = state.element;
     const FAILURE_ACTION failure = sim.failure_action(e->failure);
-    const bool failure_changed = failure != state.failure;
+    bool changed = failure != state.failure || !state.drawn_once;
     state.failure = failure;
-    if (state.failure == FAIL_ACTION_FREEZE && state.drawn_once) return failure_changed;
+    if (state.failure == FAIL_ACTION_FREEZE && state.drawn_once) return changed;
     const bool zero = state.failure == FAIL_ACTION_ZERO;
-    const bool first = !state.drawn_once;
-    const double angle = state.angle, x = state.x, y = state.y, rotation = state.rotation;
-    const double icon_value = state.value;
-    const int image_index = state.image_index;
 
     switch (e->type) {
         case ELEMENT_TYPE_STATIC_IMAGE:
@@ -127,11 +132,11 @@ bool update_element(ElementState& state, const SimulatedState& sim) {
             double target = state.scale ? state.scale->angle_for(state.value) : state.value;
             if (!std::isfinite(target)) target = 0;
             const double limit = n->max_degrees_per_tick;
-            if (!state.drawn_once || !(limit > 0)) {
-                state.angle = target;
-            } else {
-                state.angle += clamp_value(target - state.angle, -limit, limit);
-            }
+            const double angle =
+                !state.drawn_once || !(limit > 0)
+                    ? target
+                    : state.angle + clamp_value(target - state.angle, -limit, limit);
+            changed |= assign(state.angle, angle);
             break;
         }
         case ELEMENT_TYPE_STRING: {
@@ -140,31 +145,33 @@ bool update_element(ElementState& state, const SimulatedState& sim) {
             s->string = state.text.data();
             state.value = shown(s, s->update_cb, s->source_var[0]);
             state.text.back() = '\0';  // the text never runs past the buffer, whatever was written
-            break;
+            break;                     // the text is compared by recount_elements
         }
         case ELEMENT_TYPE_SLIDER: {
             auto* s = reinterpret_cast<ELEMENT_SLIDER*>(e);
             const XY v = shown_xy(sim, zero, s);
-            state.x = pixel_offset(v.x, s->scale_x);
-            state.y = pixel_offset(v.y, s->scale_y);
+            changed |= assign(state.x, pixel_offset(v.x, s->scale_x));
+            changed |= assign(state.y, pixel_offset(v.y, s->scale_y));
             state.value = (s->update_y_cb || s->source_var_y.id != 0) ? v.y : v.x;
             break;
         }
         case ELEMENT_TYPE_ICON: {
             auto* i = reinterpret_cast<ELEMENT_ICON*>(e);
             sim.resolve(i->source_var, zero);
-            state.value = shown(i, i->update_cb, i->source_var);
+            changed |= assign(state.value, shown(i, i->update_cb, i->source_var));
             const int target = icon_index(state.value, i->num_icons);
-            state.image_index = i->switch_type == ICON_SWITCH_TYPE_STEP_TO_USING_RANGE
-                                    ? step_toward(state.image_index, target, !state.drawn_once)
-                                    : target;
+            const int index = i->switch_type == ICON_SWITCH_TYPE_STEP_TO_USING_RANGE
+                                  ? step_toward(state.image_index, target, !state.drawn_once)
+                                  : target;
+            changed |= index != state.image_index;
+            state.image_index = index;
             break;
         }
         case ELEMENT_TYPE_MOVING_IMAGE: {
             auto* m = reinterpret_cast<ELEMENT_MOVING_IMAGE*>(e);
             const XY v = shown_xy(sim, zero, m);
-            state.x = clamp_value(v.x, m->min_x, m->max_x);
-            state.y = clamp_value(v.y, m->min_y, m->max_y);
+            changed |= assign(state.x, clamp_value(v.x, m->min_x, m->max_x));
+            changed |= assign(state.y, clamp_value(v.y, m->min_y, m->max_y));
             state.value = v.y;
             break;
         }
@@ -173,23 +180,52 @@ bool update_element(ElementState& state, const SimulatedState& sim) {
             sim.resolve(s->source_var_0, zero);  // before any callback, like x and y
             const XY v = shown_xy(sim, zero, s);
             const double v0 = shown(s, s->update_0_cb, s->source_var_0);
-            state.x = pixel_offset(v.x, s->scale_x);
-            state.y = pixel_offset(v.y, s->scale_y);
-            state.rotation = v0 * s->scale_0;
+            changed |= assign(state.x, pixel_offset(v.x, s->scale_x));
+            changed |= assign(state.y, pixel_offset(v.y, s->scale_y));
+            changed |= assign(state.rotation, v0 * s->scale_0);
             state.value = v0;
             break;
         }
     }
     state.drawn_once = true;
-    return first || failure_changed || !same(angle, state.angle) || !same(x, state.x) ||
-           !same(y, state.y) || !same(rotation, state.rotation) ||
-           image_index != state.image_index ||
-           (e->type == ELEMENT_TYPE_ICON && !same(icon_value, state.value));
+    return changed;
+}
+
+// Counts a string's text anew; true when it changed.
+bool recount_text(ElementState& state) {
+    // Texts are a few characters: compared in place rather than through a library call.
+    const std::size_t n = state.text.size();
+    if (n == 0 || n != state.counted_text.size()) return false;
+    char* counted = state.counted_text.data();
+    const char* text = state.text.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (text[i] == counted[i]) continue;
+        std::memcpy(counted + i, text + i, n - i);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool update_element(ElementState& state, const SimulatedState& sim) {
+    return update_one(state, sim);
+}
+
+bool recount_elements(std::vector<ElementState>& states) {
+    bool changed = false;
+    for (ElementState& state : states) {
+        const bool hidden = state.hidden();
+        changed |= hidden != state.counted_hidden;
+        state.counted_hidden = hidden;
+        if (state.element->type == ELEMENT_TYPE_STRING) changed |= recount_text(state);
+    }
+    return changed;
 }
 
 bool update_elements(std::vector<ElementState>& states, const SimulatedState& sim) {
     bool changed = false;
-    for (ElementState& state : states) changed |= update_element(state, sim);
+    for (ElementState& state : states) changed |= update_one(state, sim);
     return changed;
 }
 

@@ -1,7 +1,6 @@
 // Element trees: the host's picture of every element of a gauge, and the update that computes it.
 #pragma once
 
-#include <cstring>
 #include <vector>
 
 #include "gauge.h"
@@ -33,31 +32,14 @@ std::vector<ElementState> element_states(ELEMENT_LIST roots);
 //
 // Returns true when what the element shows or its failure action changed, by the values the
 // host computes; its flags and text, which module code may change at any time, are compared by
-// recount_element.
+// recount_elements.
 bool update_element(ElementState& state, const SimulatedState& sim);
 
 // Updates every element of a gauge in draw order; true when any update_element did.
 bool update_elements(std::vector<ElementState>& states, const SimulatedState& sim);
 
-// Compares the element's hidden state and text with what was counted last and counts them
-// anew; true when either changed.
-inline bool recount_element(ElementState& state) {
-    bool changed = false;
-    if (const bool hidden = state.hidden(); hidden != state.counted_hidden) {
-        state.counted_hidden = hidden;
-        changed = true;
-    }
-    // Texts are a few characters: compared in place rather than through a library call.
-    const std::size_t n = state.text.size();
-    if (n == 0 || n != state.counted_text.size()) return changed;
-    char* counted = state.counted_text.data();
-    const char* text = state.text.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (text[i] == counted[i]) continue;
-        std::memcpy(counted + i, text + i, n - i);
-        return true;
-    }
-    return changed;
-}
+// Compares each element's hidden state and text with what was counted last and counts them
+// anew; true when any changed.
+bool recount_elements(std::vector<ElementState>& states);
 
 }  // namespace host

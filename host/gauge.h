@@ -52,9 +52,9 @@ struct ElementState {
     double value = 0;                   // callback result, or the raw variable
     double angle = 0;                   // needles: unwrapped degrees clockwise, rate-limited
     double x = 0, y = 0, rotation = 0;  // sliders, moving images, sprites
+    std::optional<NeedleScale> scale;   // table needles
     std::vector<char> text;             // strings: char_count + 1 bytes, zero-filled
     std::vector<char> counted_text;     // strings: `text` as the change counter last counted it
-    std::optional<NeedleScale> scale;   // table needles
 
     // IMAGE_HIDDEN set or not drawn because of a failure.
     bool hidden() const {

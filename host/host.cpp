@@ -134,9 +134,7 @@ void Host::update(int count) {
         // A callback of a later gauge may have set the flags of records a gauge shares with it
         // (two placements of a gauge share all of them), or written into its text.
         for (Gauge* g : sharing_) {
-            bool recounted = false;
-            for (ElementState& state : g->elements_) recounted |= recount_element(state);
-            if (!recounted) continue;
+            if (!recount_elements(g->elements_)) continue;
             ++g->changes_;
             changed = true;
         }
@@ -153,8 +151,7 @@ bool Host::update_gauge(Gauge& gauge) {
     if (header.draw_routine) header.draw_routine();
     // Flags and texts once the gauge's every callback has run: any of them may hide or show any
     // of its elements. Module code changes no other gauge's records but those it shares.
-    for (ElementState& state : gauge.elements_) changed |= recount_element(state);
-    return changed;
+    return recount_elements(gauge.elements_) || changed;
 }
 
 void Host::mark_sharing(Gauge& gauge) {

@@ -21,11 +21,13 @@ class NeedleScale {
     // NaN gives the first row; an infinite value gives the row at that end.
     double angle_for(double value) const;
 
-    double row_angle(std::size_t row) const { return angles_[row]; }
+    double row_angle(std::size_t row) const { return rows_[row].angle; }
 
   private:
-    std::vector<double> values_;
-    std::vector<double> angles_;
+    struct Row {
+        double value, angle;
+    };
+    std::vector<Row> rows_;  // one block, read in order
 };
 
 // An angle in [0, 360).

@@ -6,10 +6,20 @@ namespace host {
 
 namespace detail {
 
+namespace {
+
+// The upper case of an ASCII letter: std::toupper in the "C" locale the host runs in, without
+// the library call.
+constexpr unsigned char upper(unsigned char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
 bool CaseBlindLess::operator()(std::string_view a, std::string_view b) const {
     return std::lexicographical_compare(
         a.begin(), a.end(), b.begin(), b.end(),
-        [](unsigned char x, unsigned char y) { return std::toupper(x) < std::toupper(y); });
+        [](unsigned char x, unsigned char y) { return upper(x) < upper(y); });
 }
 
 }  // namespace detail
