@@ -73,6 +73,9 @@ class Gauge {
     // changed: what any element shows (hidden or not, angle, text, image, offsets, rotation) or
     // its failure action. A renderer may keep the picture it drew while the counter stays.
     std::uint64_t changes() const { return changes_ + *module_changes_; }
+    // Unique among all gauges placed in this process by any host: what a cache keyed on a
+    // gauge's address checks, since a new gauge may take a destroyed one's address.
+    std::uint64_t serial() const { return serial_; }
 
   private:
     friend class Host;
@@ -81,6 +84,7 @@ class Gauge {
     GAUGEHDR* header_;
     std::vector<ElementState> elements_;  // tree pre-order
     std::uint64_t changes_ = 0;
+    std::uint64_t serial_ = 0;
     // Counts the times the module's code ran outside the update pass (a mouse callback, a
     // service, another placement's set-up): it may have changed any of its gauges' records.
     const std::uint64_t* module_changes_ = nullptr;

@@ -2,6 +2,8 @@
 // callback services.
 #include "host.h"
 
+#include <atomic>
+
 #include "element_update.h"
 #include "tree_walk.h"
 
@@ -96,6 +98,8 @@ Gauge& Host::place(Module& module, const std::string& gauge_name, const std::str
     gauge->header_ = header;
     gauge->elements_ = element_states(header->elements_list);
     gauge->module_changes_ = &module_changes_[&module];
+    static std::atomic<std::uint64_t> next_serial{1};
+    gauge->serial_ = next_serial.fetch_add(1, std::memory_order_relaxed);
 
     CallScope scope(*this);
     if (header->query_routine) header->query_routine();

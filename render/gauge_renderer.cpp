@@ -189,7 +189,7 @@ const GaugeRenderer::Frame& GaugeRenderer::render(const host::Gauge& gauge, std:
     Cached& cached = cache_[&gauge];
     const std::uint64_t changes = gauge.changes();
     if (cached.frame.version != 0 && cached.changes == changes && cached.selection == selection &&
-        cached.light == light && cached.header == &gauge.header())
+        cached.light == light && cached.gauge == gauge.serial())
         return cached.frame;
 
     const std::string& module = gauge.module().name();
@@ -206,7 +206,7 @@ const GaugeRenderer::Frame& GaugeRenderer::render(const host::Gauge& gauge, std:
         cached.frame.version = next_version.fetch_add(1, std::memory_order_relaxed);
         cached.key = key_;
     }
-    cached.header = &gauge.header();
+    cached.gauge = gauge.serial();
     cached.changes = changes;
     cached.selection = selection;
     cached.light = light;

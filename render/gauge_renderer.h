@@ -54,8 +54,9 @@ class GaugeRenderer {
     // an element shows or the light has changed since the last call for this gauge; otherwise
     // the last one is returned: at once when the gauge's change counter, the selection and the
     // light are what they were, else after comparing what every element shows. Valid until the
-    // next call for the same gauge or forget(). Frames are kept by the gauge's address: a
-    // renderer serves the gauges of one host, or forgets a gauge before it is destroyed.
+    // next call for the same gauge or forget(). Frames are kept by the gauge's address and
+    // checked by its serial, so that a gauge placed where a destroyed one was is compared anew;
+    // forget() frees a destroyed gauge's frame.
     const Frame& render(const host::Gauge& gauge, std::int32_t selection, Light light);
     void forget(const host::Gauge& gauge);
 
@@ -70,9 +71,9 @@ class GaugeRenderer {
 
   private:
     struct Cached {
-        const GAUGEHDR* header = nullptr;  // of the gauge the frame was drawn for
-        std::uint64_t changes = 0;         // the gauge's change counter when last compared
-        std::int32_t selection = 0;        // the selection and light when last compared
+        std::uint64_t gauge = 0;     // serial of the gauge the frame was drawn for
+        std::uint64_t changes = 0;   // the gauge's change counter when last compared
+        std::int32_t selection = 0;  // the selection and light when last compared
         Light light = Light::Day;
         std::string key;  // what every element showed (append_element_key)
         Frame frame;
