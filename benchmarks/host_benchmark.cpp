@@ -177,12 +177,23 @@ void floor_pass(Floor& f) {
 
 // --- Update pass -------------------------------------------------------------------------------
 
+// Reports the benchmark's time per gauge update as "ns_per_gauge_update".
+void report_per_gauge_update(benchmark::State& state, std::size_t gauges) {
+    state.counters["ns_per_gauge_update"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * gauges),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The callbacks one direct pass calls, counted by making one.
+std::size_t direct_calls(host::Host& h, const std::vector<DirectGauge>& gauges) {
+    host::Host::CallScope scope(h);
+    return direct_pass(gauges);
+}
+
 void update_pass_host(benchmark::State& state) {
     Aircraft& a = aircraft();
     for (auto _ : state) a.host.update();
-    state.counters["ns_per_gauge_update"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * a.gauges),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    report_per_gauge_update(state, a.gauges);
 }
 
 void update_pass_modules(benchmark::State& state) {
@@ -190,36 +201,24 @@ void update_pass_modules(benchmark::State& state) {
     const auto gauges = direct_gauges(a.host);
     host::Host::CallScope scope(a.host);
     for (auto _ : state) benchmark::DoNotOptimize(direct_pass(gauges));
-    state.counters["ns_per_gauge_update"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * a.gauges),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    report_per_gauge_update(state, a.gauges);
 }
 
 void update_pass_floor(benchmark::State& state) {
     Aircraft& a = aircraft();
     const auto gauges = direct_gauges(a.host);
-    std::size_t calls = 0;
-    {
-        host::Host::CallScope scope(a.host);
-        calls = direct_pass(gauges);
-    }
+    const std::size_t calls = direct_calls(a.host, gauges);
     Floor f = make_floor(calls);
     for (auto _ : state) floor_pass(f);
     state.counters["callbacks"] = static_cast<double>(calls);
-    state.counters["ns_per_gauge_update"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * a.gauges),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    report_per_gauge_update(state, a.gauges);
 }
 
 // The three in turn, so that they are measured under the same load.
 void update_pass_side_by_side(benchmark::State& state) {
     Aircraft& a = aircraft();
     const auto gauges = direct_gauges(a.host);
-    std::size_t calls = 0;
-    {
-        host::Host::CallScope scope(a.host);
-        calls = direct_pass(gauges);
-    }
+    const std::size_t calls = direct_calls(a.host, gauges);
     Floor f = make_floor(calls);
     constexpr int kPasses = 100;  // the clock read (a system call) lost among them
     Clock::duration host_time{}, modules_time{}, floor_time{};
