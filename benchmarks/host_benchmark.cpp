@@ -282,7 +282,8 @@ void placement(benchmark::State& state) {
     }
     std::vector<std::string> places, commands;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::string alias = "g" + std::to_string(i);
+        std::string alias = "g";  // appended to: GCC 12 warns wrongly on "g" + std::string
+        alias += std::to_string(i);
         places.push_back("place " + gauge_names[i % gauge_names.size()] + " as " + alias);
         commands.push_back("help " + alias + " 0 0");
     }
