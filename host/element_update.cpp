@@ -129,7 +129,8 @@ bool assign(double& field, double value) {
             auto* n = reinterpret_cast<ELEMENT_NEEDLE*>(e);
             sim.resolve(n->source_var, zero);
             state.value = shown(n, n->update_cb, n->source_var);
-            double target = state.scale ? state.scale->angle_for(state.value) : state.value;
+            double target = state.scale ? state.scale->angle_for(state.value, state.scale_segment)
+                                        : state.value;
             if (!std::isfinite(target)) target = 0;
             const double limit = n->max_degrees_per_tick;
             const double angle =
@@ -192,7 +193,7 @@ bool assign(double& field, double value) {
 }
 
 // Counts a string's text anew; true when it changed.
-bool recount_text(ElementState& state) {
+bool recount_text(const ElementState& state) {
     // Texts are a few characters: compared in place rather than through a library call.
     const std::size_t n = state.text.size();
     if (n == 0 || n != state.counted_text.size()) return false;
@@ -212,9 +213,9 @@ bool update_element(ElementState& state, const SimulatedState& sim) {
     return update_one(state, sim);
 }
 
-bool recount_elements(std::vector<ElementState>& states) {
+bool recount_elements(const std::vector<ElementState>& states) {
     bool changed = false;
-    for (ElementState& state : states) {
+    for (const ElementState& state : states) {
         const bool hidden = state.hidden();
         changed |= hidden != state.counted_hidden;
         state.counted_hidden = hidden;

@@ -32,7 +32,7 @@ std::vector<ElementState> element_states(ELEMENT_LIST roots);
 //
 // Returns true when what the element shows or its failure action changed, by the values the
 // host computes; its flags and text, which module code may change at any time, are compared by
-// recount_elements.
+// recount_elements when a change counter is read.
 bool update_element(ElementState& state, const SimulatedState& sim);
 
 // Updates every element of a gauge in draw order; true when any update_element did.
@@ -40,6 +40,6 @@ bool update_elements(std::vector<ElementState>& states, const SimulatedState& si
 
 // Compares each element's hidden state and text with what was counted last and counts them
 // anew; true when any changed.
-bool recount_elements(std::vector<ElementState>& states);
+bool recount_elements(const std::vector<ElementState>& states);
 
 }  // namespace host

@@ -46,15 +46,16 @@ struct ElementState {
     FAILURE_ACTION failure = FAIL_ACTION_NONE;
     bool drawn_once = false;  // has a picture (a frozen element keeps it)
     // What the gauge's change counter last counted of the element's flags, which module code can
-    // change at any time.
-    bool counted_hidden = false;
+    // change at any time; counted when the counter is read.
+    mutable bool counted_hidden = false;
     int image_index = -1;               // icons: image shown, -1 for none; type 3 steps to it
     double value = 0;                   // callback result, or the raw variable
     double angle = 0;                   // needles: unwrapped degrees clockwise, rate-limited
     double x = 0, y = 0, rotation = 0;  // sliders, moving images, sprites
     std::optional<NeedleScale> scale;   // table needles
+    std::size_t scale_segment = 0;      // table needles: the segment their last value fell in
     std::vector<char> text;             // strings: char_count + 1 bytes, zero-filled
-    std::vector<char> counted_text;     // strings: `text` as the change counter last counted it
+    mutable std::vector<char> counted_text;  // strings: `text` as the counter last counted it
 
     // IMAGE_HIDDEN set or not drawn because of a failure.
     bool hidden() const {
@@ -72,7 +73,11 @@ class Gauge {
     // Differs from its last value whenever anything the gauge's picture depends on may have
     // changed: what any element shows (hidden or not, angle, text, image, offsets, rotation) or
     // its failure action. A renderer may keep the picture it drew while the counter stays.
-    std::uint64_t changes() const { return changes_ + *module_changes_; }
+    //
+    // The update pass counts what the host computes. Flags and texts, which module code may
+    // change at any time, are compared with what was counted last when the counter is read, so
+    // that updates nobody draws do not pay for them.
+    std::uint64_t changes() const;
     // Unique among all gauges placed in this process by any host: what a cache keyed on a
     // gauge's address checks, since a new gauge may take a destroyed one's address.
     std::uint64_t serial() const { return serial_; }
@@ -83,13 +88,16 @@ class Gauge {
     Module* module_;
     GAUGEHDR* header_;
     std::vector<ElementState> elements_;  // tree pre-order
-    std::uint64_t changes_ = 0;
+    // Compares the elements' flags and texts with what was counted last; moves this counter and
+    // the host's when they changed.
+    void recount() const;
+
+    mutable std::uint64_t changes_ = 0;
+    std::uint64_t* host_changes_ = nullptr;  // Host::changes_
     std::uint64_t serial_ = 0;
     // Counts the times the module's code ran outside the update pass (a mouse callback, a
     // service, another placement's set-up): it may have changed any of its gauges' records.
     const std::uint64_t* module_changes_ = nullptr;
-    // Some of its element records belong to another placed gauge too.
-    bool shares_elements_ = false;
 };
 
 // The characters first..last (from 0, inclusive, within the element's character count) that a

@@ -69,8 +69,6 @@ Host::~Host() {
     for (const auto& g : gauges_)
         if (g->header_->kill_routine) g->header_->kill_routine();
     aliases_.clear();
-    element_owners_.clear();
-    sharing_.clear();
     gauges_.clear();
     while (!modules_.empty()) modules_.pop_back();  // deinit, newest first
 }
@@ -98,6 +96,7 @@ Gauge& Host::place(Module& module, const std::string& gauge_name, const std::str
     gauge->header_ = header;
     gauge->elements_ = element_states(header->elements_list);
     gauge->module_changes_ = &module_changes_[&module];
+    gauge->host_changes_ = &changes_;
     static std::atomic<std::uint64_t> next_serial{1};
     gauge->serial_ = next_serial.fetch_add(1, std::memory_order_relaxed);
 
@@ -111,12 +110,6 @@ Gauge& Host::place(Module& module, const std::string& gauge_name, const std::str
     gauges_.push_back(std::move(gauge));
     Gauge& placed = *gauges_.back();
     aliases_.emplace(alias, &placed);
-    for (const ElementState& state : placed.elements_) {
-        const auto [owner, first] = element_owners_.emplace(state.element, &placed);
-        if (first || owner->second == &placed) continue;
-        mark_sharing(*owner->second);
-        mark_sharing(placed);
-    }
     module_code_ran(module);  // its set-up may have changed the records of its other placements
     return placed;
 }
@@ -135,13 +128,6 @@ void Host::update(int count) {
             ++g->changes_;
             changed = true;
         }
-        // A callback of a later gauge may have set the flags of records a gauge shares with it
-        // (two placements of a gauge share all of them), or written into its text.
-        for (Gauge* g : sharing_) {
-            if (!recount_elements(g->elements_)) continue;
-            ++g->changes_;
-            changed = true;
-        }
         if (changed) ++changes_;
         variables().set(TICK18, variables().get(TICK18) + 1);
     }
@@ -151,17 +137,25 @@ bool Host::update_gauge(Gauge& gauge) {
     GAUGEHDR& header = *gauge.header_;
     if (header.gauge_callback) header.gauge_callback(&header, PANEL_SERVICE_PRE_UPDATE, nullptr);
     if (header.update_routine) header.update_routine();
-    bool changed = update_elements(gauge.elements_, state_);
+    const bool changed = update_elements(gauge.elements_, state_);
     if (header.draw_routine) header.draw_routine();
-    // Flags and texts once the gauge's every callback has run: any of them may hide or show any
-    // of its elements. Module code changes no other gauge's records but those it shares.
-    return recount_elements(gauge.elements_) || changed;
+    return changed;
 }
 
-void Host::mark_sharing(Gauge& gauge) {
-    if (gauge.shares_elements_) return;
-    gauge.shares_elements_ = true;
-    sharing_.push_back(&gauge);
+std::uint64_t Host::changes() const {
+    for (const auto& g : gauges_) g->recount();
+    return changes_ + state_.changes();
+}
+
+std::uint64_t Gauge::changes() const {
+    recount();
+    return changes_ + *module_changes_;
+}
+
+void Gauge::recount() const {
+    if (!recount_elements(elements_)) return;
+    ++changes_;
+    ++*host_changes_;
 }
 
 void Host::module_code_ran(const Module& module) {

@@ -87,7 +87,7 @@ class Host {
 
     // Differs from its last value whenever any gauge's change counter moved, a gauge was placed,
     // a window opened or closed or the keyboard selection changed.
-    std::uint64_t changes() const { return changes_ + state_.changes(); }
+    std::uint64_t changes() const;
 
     // Logs.
     EventLog take_events() { return state_.take_log(); }
@@ -127,7 +127,6 @@ class Host {
     // After the module's code ran outside the update pass: every gauge of the module counts as
     // changed.
     void module_code_ran(const Module& module);
-    void mark_sharing(Gauge& gauge);
     std::optional<BOOL> act(const Gauge& gauge, const MouseHit& hit, PIXPOINT point,
                             std::uint32_t flags);
     // A press at `press`, then `reports` drag reports at point_at(1) .. point_at(reports).
@@ -138,9 +137,6 @@ class Host {
     std::vector<std::unique_ptr<Module>> modules_;
     std::vector<std::unique_ptr<Gauge>> gauges_;
     std::unordered_map<std::string, Gauge*> aliases_;  // every placed gauge by its alias
-    // The gauge first placed with each element record, and the gauges that share records.
-    std::unordered_map<const ELEMENT_HEADER*, Gauge*> element_owners_;
-    std::vector<Gauge*> sharing_;
     std::unordered_map<const Module*, std::uint64_t> module_changes_;  // Gauge::module_changes_
     std::uint64_t changes_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "needle_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -23,29 +24,39 @@ NeedleScale::NeedleScale(PIXPOINT pivot, const NONLINEARITY* rows, std::uint32_t
             if (sweep == 0) sweep = 360;  // the same point again: one full turn
             angle = rows_.back().angle + sweep;
         }
-        rows_.push_back({rows[i].value, angle});
+        rows_.push_back({rows[i].value, angle, 0});
     }
+    for (std::size_t i = 0; i + 1 < rows_.size(); ++i) {
+        const double span = rows_[i + 1].value - rows_[i].value;
+        rows_[i].slope = span == 0 ? 0 : (rows_[i + 1].angle - rows_[i].angle) / span;
+    }
+    const bool ascending = count > 0 && rows_.back().value >= rows_.front().value;
+    for (std::size_t i = 1; i < rows_.size(); ++i)
+        if (ascending ? rows_[i].value < rows_[i - 1].value : rows_[i].value > rows_[i - 1].value)
+            monotone_ = false;
 }
 
-double NeedleScale::angle_for(double value) const {
+double NeedleScale::angle_for(double value, std::size_t& segment) const {
     const std::size_t n = rows_.size();
     if (n == 0) return 0;
     if (n == 1 || std::isnan(value)) return rows_[0].angle;
     const bool ascending = rows_[n - 1].value >= rows_[0].value;
     if (std::isinf(value)) return (value > 0) == ascending ? rows_[n - 1].angle : rows_[0].angle;
 
-    // The segment holding the value, or the end segment nearest to it.
-    std::size_t i = 0;
-    while (i + 2 < n) {
-        const bool past = ascending ? value > rows_[i + 1].value : value < rows_[i + 1].value;
-        if (!past) break;
-        ++i;
-    }
+    // The first segment holding the value, or the end segment nearest to it. In a monotone
+    // table the value is past every segment before that one and none after, so the search may
+    // start anywhere; in any other table it starts from the first.
+    const auto past = [&](std::size_t s) {
+        return ascending ? value > rows_[s + 1].value : value < rows_[s + 1].value;
+    };
+    std::size_t i = monotone_ ? std::min(segment, n - 2) : 0;
+    while (i > 0 && !past(i - 1)) --i;
+    while (i + 2 < n && past(i)) ++i;
+    segment = i;
     const Row& a = rows_[i];
+    if (std::isfinite(a.slope)) return a.angle + (value - a.value) * a.slope;
     const Row& b = rows_[i + 1];
-    const double span = b.value - a.value;
-    const double t = span == 0 ? 0 : (value - a.value) / span;
-    return a.angle + t * (b.angle - a.angle);
+    return a.angle + (value - a.value) / (b.value - a.value) * (b.angle - a.angle);
 }
 
 }  // namespace host
