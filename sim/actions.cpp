@@ -93,26 +93,35 @@ void apply(const Row& row, host::Variables& variables, std::uint32_t value) {
         }
         case Action::FrequencyFraction: {
             const int f = frequency_of_word(word(variables, row.token));
-            variables.set(row.token, word_of_frequency(f / 100 * 100 + wrap(f % 100 + step, 0, 100)));
+            variables.set(row.token,
+                          word_of_frequency(f / 100 * 100 + wrap(f % 100 + step, 0, 100)));
             return;
         }
         case Action::CodeDigit: {
             const std::uint32_t w = word(variables, row.token);
             const int shift = 4 * row.place;
-            const int digit = wrap(static_cast<int>((w >> shift) & 15) + step, 0,
-                                   static_cast<int>(row.hi));
-            variables.set(row.token, (w & ~(15u << shift)) |
-                                         (static_cast<std::uint32_t>(digit) << shift));
+            const int digit =
+                wrap(static_cast<int>((w >> shift) & 15) + step, 0, static_cast<int>(row.hi));
+            variables.set(row.token,
+                          (w & ~(15u << shift)) | (static_cast<std::uint32_t>(digit) << shift));
             return;
         }
         case Action::AdfDigit: {
             const int t = adf_tenths(word(variables, 16), word(variables, 18));
             int hundreds = t / 1000, tens = t / 100 % 10, units = t / 10 % 10, tenths = t % 10;
             switch (row.place) {
-                case 2: hundreds = wrap(hundreds + step, 1, 17); break;
-                case 1: tens = wrap(tens + step, 0, 10); break;
-                case 0: units = wrap(units + step, 0, 10); break;
-                default: tenths = wrap(tenths + step, 0, 10); break;
+                case 2:
+                    hundreds = wrap(hundreds + step, 1, 17);
+                    break;
+                case 1:
+                    tens = wrap(tens + step, 0, 10);
+                    break;
+                case 0:
+                    units = wrap(units + step, 0, 10);
+                    break;
+                default:
+                    tenths = wrap(tenths + step, 0, 10);
+                    break;
             }
             set_adf_tenths(variables, hundreds * 1000 + tens * 100 + units * 10 + tenths);
             return;

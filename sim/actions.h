@@ -11,12 +11,12 @@
 namespace sim {
 
 enum class Action : std::uint8_t {
-    SetValue,     // token = the event's value
-    SetTo,        // token = step
-    Toggle,       // token = 1 when it was 0, else 0
-    Add,          // token += step, held to [lo, hi]
-    AddWrap,      // token += step, wrapped into [lo, hi) (headings, courses)
-    Swap,         // token and other exchange their values (transfer buttons, memories)
+    SetValue,           // token = the event's value
+    SetTo,              // token = step
+    Toggle,             // token = 1 when it was 0, else 0
+    Add,                // token += step, held to [lo, hi]
+    AddWrap,            // token += step, wrapped into [lo, hi) (headings, courses)
+    Swap,               // token and other exchange their values (transfer buttons, memories)
     FrequencyMHz,       // packed-decimal frequency word: whole MHz += step, wrapped into [lo, hi]
     FrequencyFraction,  // packed-decimal frequency word: hundredths += step, wrapped in 0..99
     CodeDigit,          // packed-decimal code: digit `place` (0 rightmost) += step modulo hi

@@ -41,11 +41,21 @@ constexpr Row toggle(std::uint32_t event, std::uint32_t t, const char* what) {
 }
 constexpr Row add(std::uint32_t event, std::uint32_t t, double step, double lo, double hi,
                   const char* what) {
-    return {.event = event, .action = A::Add, .token = t, .step = step, .lo = lo, .hi = hi,
+    return {.event = event,
+            .action = A::Add,
+            .token = t,
+            .step = step,
+            .lo = lo,
+            .hi = hi,
             .what = what};
 }
 constexpr Row degrees(std::uint32_t event, std::uint32_t t, double step, const char* what) {
-    return {.event = event, .action = A::AddWrap, .token = t, .step = step, .lo = 0, .hi = 360,
+    return {.event = event,
+            .action = A::AddWrap,
+            .token = t,
+            .step = step,
+            .lo = 0,
+            .hi = 360,
             .what = what};
 }
 constexpr Row set_to(std::uint32_t event, std::uint32_t t, double value, const char* what) {
@@ -56,23 +66,40 @@ constexpr Row swap(std::uint32_t event, std::uint32_t a, std::uint32_t b, const 
 }
 constexpr Row mhz(std::uint32_t event, std::uint32_t t, int step, int lo, int hi,
                   const char* what) {
-    return {.event = event, .action = A::FrequencyMHz, .token = t, .step = double(step),
-            .lo = double(lo), .hi = double(hi), .what = what};
+    return {.event = event,
+            .action = A::FrequencyMHz,
+            .token = t,
+            .step = double(step),
+            .lo = double(lo),
+            .hi = double(hi),
+            .what = what};
 }
 constexpr Row fraction(std::uint32_t event, std::uint32_t t, int step, const char* what) {
-    return {.event = event, .action = A::FrequencyFraction, .token = t, .step = double(step),
+    return {.event = event,
+            .action = A::FrequencyFraction,
+            .token = t,
+            .step = double(step),
             .what = what};
 }
 constexpr Row code_digit(std::uint32_t event, int place, const char* what) {
-    return {.event = event, .action = A::CodeDigit, .token = kTransponder, .step = 1, .hi = 8,
-            .place = place, .what = what};
+    return {.event = event,
+            .action = A::CodeDigit,
+            .token = kTransponder,
+            .step = 1,
+            .hi = 8,
+            .place = place,
+            .what = what};
 }
 constexpr Row adf_digit(std::uint32_t event, int place, int step, const char* what) {
-    return {.event = event, .action = A::AdfDigit, .token = kAdfWord, .step = double(step),
-            .place = place, .what = what};
+    return {.event = event,
+            .action = A::AdfDigit,
+            .token = kAdfWord,
+            .step = double(step),
+            .place = place,
+            .what = what};
 }
 
-constexpr double kLever = 16383;  // the engine levers' full travel
+constexpr double kLever = 16383;    // the engine levers' full travel
 constexpr double kKnobStep = 1024;  // one drag report of an engine knob
 constexpr double kFlapDetent = 8192;
 
@@ -190,5 +217,13 @@ inline constexpr auto kKeyEventTable = [] {
         set_to(0x101A6, kFuelSelector, 3, "fuel right tank"),
     };
 }();
+
+// One row per event.
+static_assert([] {
+    for (std::size_t i = 0; i < kKeyEventTable.size(); ++i)
+        for (std::size_t j = i + 1; j < kKeyEventTable.size(); ++j)
+            if (kKeyEventTable[i].event == kKeyEventTable[j].event) return false;
+    return true;
+}());
 
 }  // namespace sim

@@ -13,39 +13,82 @@ namespace {
 
 using namespace token;
 
-constexpr double kRankine = 459.67;         // degrees Fahrenheit to Rankine
-constexpr double kPsf = 144;                // pounds per square inch to per square foot
-constexpr double kManifoldUnit = 0.014139;  // the manifold token's unit in inHg
+constexpr double kRankine = 459.67;           // degrees Fahrenheit to Rankine
+constexpr double kPsf = 144;                  // pounds per square inch to per square foot
+constexpr double kManifoldUnit = 0.014139;    // the manifold token's unit in inHg
 constexpr double kVerticalSpeedUnit = 0.769;  // the vertical speed token's unit in ft/min
-constexpr double kTurnUnit = 182;           // turn rate token per degree per second
+constexpr double kTurnUnit = 182;             // turn rate token per degree per second
 constexpr double kStandardPressure = 29.92;
 constexpr double kDeviationPerDegree = 12.7;  // full scale (127) at 10 degrees off course
 
 constexpr StartValue kStart[] = {
     // Flight: cruise at 4,500 ft and 100 knots on heading 270, standard pressure.
-    {kAltitude, 4500}, {kPressure, 29.92}, {kAirspeed, 100}, {kHeading, 270},
-    {kVerticalSpeed, 0}, {kTurnRate, 0}, {kBall, 0}, {kTurnFlag, 0},
+    {kAltitude, 4500},
+    {kPressure, 29.92},
+    {kAirspeed, 100},
+    {kHeading, 270},
+    {kVerticalSpeed, 0},
+    {kTurnRate, 0},
+    {kBall, 0},
+    {kTurnFlag, 0},
     // Radios: COM1 122.80 / 118.90, NAV1 110.30 (the station) / 114.50, COM2 119.25 with 121.50
     // in memory, NAV2 110.30 with 111.70 in memory, ADF 344.0, transponder 1200.
-    {kCom1, 0x2280}, {kCom1Standby, 0x1890}, {kNav1, 0x1030}, {kNav1Standby, 0x1450},
-    {kCom2, 0x1925}, {kCom2Memory, 0x2150}, {kNav2, 0x1030}, {kNav2Memory, 0x1170},
-    {kAdfWord, 0x344}, {kAdfExtension, 0}, {kTransponder, 0x1200},
-    {kAudioCom1, 1}, {kAudioNav1, 1},
+    {kCom1, 0x2280},
+    {kCom1Standby, 0x1890},
+    {kNav1, 0x1030},
+    {kNav1Standby, 0x1450},
+    {kCom2, 0x1925},
+    {kCom2Memory, 0x2150},
+    {kNav2, 0x1030},
+    {kNav2Memory, 0x1170},
+    {kAdfWord, 0x344},
+    {kAdfExtension, 0},
+    {kTransponder, 0x1200},
+    {kAudioCom1, 1},
+    {kAudioNav1, 1},
     // HSI: course 270 to the station, heading bug 270; no glideslope; the VOR receiver drives it.
-    {kCourse, 270}, {kHeadingBug, 270}, {kGpsNav, 0}, {kGlideslope, 0}, {kVerticalDeviation, 0},
+    {kCourse, 270},
+    {kHeadingBug, 270},
+    {kGpsNav, 0},
+    {kGlideslope, 0},
+    {kVerticalDeviation, 0},
     // Autopilot off, preset to 6,000 ft at 500 ft/min.
-    {kApSelectedAltitude, 6000}, {kApVerticalSpeed, 500},
+    {kApSelectedAltitude, 6000},
+    {kApVerticalSpeed, 500},
     // Engine running at about 2,000 rpm and 20 inches, magnetos on BOTH, 1,234.6 hours.
-    {kThrottle, 12000}, {kPropeller, 14000}, {kMixture, 14000}, {kStarter, 3}, {kCowlFlap, 0},
-    {kRpm, 1970}, {kManifold, 20.4 / kManifoldUnit}, {kSuction, 5}, {kEngineTime, 4444560},
-    {kCylinderHead, 383 + kRankine}, {kOilTemperature, 179 + kRankine}, {kEgt, 1375 + kRankine},
-    {kOilPressure, 66 * kPsf}, {kFuelPressure, 5 * kPsf},
+    {kThrottle, 12000},
+    {kPropeller, 14000},
+    {kMixture, 14000},
+    {kStarter, 3},
+    {kCowlFlap, 0},
+    {kRpm, 1970},
+    {kManifold, 20.4 / kManifoldUnit},
+    {kSuction, 5},
+    {kEngineTime, 4444560},
+    {kCylinderHead, 383 + kRankine},
+    {kOilTemperature, 179 + kRankine},
+    {kEgt, 1375 + kRankine},
+    {kOilPressure, 66 * kPsf},
+    {kFuelPressure, 5 * kPsf},
     // Fuel from both tanks, 26 gallons each; gear up, flaps up, trims neutral.
-    {kFuelLeft, 26}, {kFuelRight, 26}, {kFuelSelector, 1}, {kGear, 0}, {kFlaps, 0},
-    {kElevatorTrim, 0}, {kRudderTrim, 0},
+    {kFuelLeft, 26},
+    {kFuelRight, 26},
+    {kFuelSelector, 1},
+    {kGear, 0},
+    {kFlaps, 0},
+    {kElevatorTrim, 0},
+    {kRudderTrim, 0},
     // Switches: master, avionics, navigation lights and beacon on.
-    {kMaster, 1}, {kAvionics, 1}, {kNavLight, 1}, {kBeaconSwitch, 1}, {kBeaconLight, 1},
-    {kFuelPump, 0}, {kLandingLight, 0}, {kStrobe, 0}, {kPitotHeat, 0}, {kPanelLight, 0},
+    {kMaster, 1},
+    {kAvionics, 1},
+    {kNavLight, 1},
+    {kBeaconSwitch, 1},
+    {kBeaconLight, 1},
+    {kFuelPump, 0},
+    {kLandingLight, 0},
+    {kStrobe, 0},
+    {kPitotHeat, 0},
+    {kPanelLight, 0},
 };
 
 // Moves `value` toward `target` by at most `rate` times dt.
@@ -56,7 +99,8 @@ double approach(double value, double target, double rate, double dt) {
 
 // First-order lag with time constant `seconds`.
 double lag(double value, double target, double seconds, double dt) {
-    return value + (target - value) * std::min(1.0, dt / seconds);
+    const double next = value + (target - value) * std::min(1.0, dt / seconds);
+    return std::abs(next - target) < 1e-9 ? target : next;  // settles, rather than crawling
 }
 
 double wrap360(double degrees) {
@@ -153,6 +197,7 @@ void Model::run_engine(host::Variables& v, double dt) {
     const double altitude = altitude_ft_;
     const double ambient_inhg = kStandardPressure - altitude / 1000;
     const double power = running_ ? throttle * (0.6 + 0.4 * std::min(1.0, mixture / 0.8)) : 0;
+    power_ = power;
 
     const double rpm_target =
         running_ ? 700 + 1800 * throttle * (0.75 + 0.25 * propeller) : (key == 4 ? 300 : 0);
@@ -214,11 +259,15 @@ void Model::fly(host::Variables& v, double dt) {
         climb = std::clamp(to_go * 5, -rate, rate);
     }
 
+    // The climb the engine can give, less with height; without the engine the aircraft glides.
+    climb = std::min(climb,
+                     running_ ? 1500 * power_ * std::max(0.0, 1 - altitude_ft_ / 16000) : -500.0);
+
     // Vertical speed and rate of turn settle at their targets; the climb costs airspeed, flaps
     // and the gear slow the aircraft down.
     const double vs = approach(v.get(kVerticalSpeed) * kVerticalSpeedUnit, climb, 400, dt);
     v.set(kVerticalSpeed, vs / kVerticalSpeedUnit);
-    altitude_ft_ += vs / 60 * dt;
+    altitude_ft_ = std::max(0.0, altitude_ft_ + vs / 60 * dt);
     written_altitude_ = altitude_ft_ + correction;
     v.set(kAltitude, written_altitude_);
 

@@ -44,8 +44,8 @@ struct Station {
 
 // What a script or the live panel asks the aircraft to do.
 struct Targets {
-    double climb_fpm = 0;      // vertical speed to settle at
-    double turn_dps = 0;       // rate of turn to settle at, degrees per second, right positive
+    double climb_fpm = 0;  // vertical speed to settle at
+    double turn_dps = 0;   // rate of turn to settle at, degrees per second, right positive
 };
 
 class Model final : public host::Simulation {
@@ -97,11 +97,12 @@ class Model final : public host::Simulation {
     Targets targets_;
     Station station_{.frequency_word = 0x1030, .range_nm = 80};
 
-    double altitude_ft_ = 0;    // true altitude
+    double altitude_ft_ = 0;       // true altitude
     double written_altitude_ = 0;  // the indicated altitude the model wrote last
     double east_nm_ = 0, north_nm_ = 0;
     bool running_ = false;
-    int start_ticks_ = 0;  // updates the starter has been held at START
+    double power_ = 0;          // the engine's power this update, 0 .. 1
+    int start_ticks_ = 0;       // updates the starter has been held at START
     double dme_[2] = {-1, -1};  // the distances of the last update, for the DME speed
     std::string load_variable_ = kLoadVariable;  // held, so that an update builds no string
 };

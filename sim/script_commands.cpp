@@ -25,7 +25,8 @@ double parse_bounded(const std::string& text, double limit, const char* usage) {
 bool ScriptCommands::run(const std::vector<std::string>& w, std::ostream& out) {
     if (w[0] != "sim") return false;
     const std::string sub = w.size() > 1 ? w[1] : "";
-    constexpr const char* kUsage = "sim on|off|show | sim climb FPM | sim turn DPS | sim altitude FT";
+    constexpr const char* kUsage =
+        "sim on|off|show | sim climb FPM | sim turn DPS | sim altitude FT";
     if (w.size() == 2 && sub == "on") {
         model_.attach(host_);
     } else if (w.size() == 2 && sub == "off") {

@@ -1,5 +1,7 @@
 // The model's key-event table, row by row through the action kinds: what each event does to the
 // variables, with the packed-decimal wraps of the radios, the transponder and the ADF.
+#include "key_events.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "actions.h"
-#include "key_events.h"
 #include "tokens.h"
 #include "variables.h"
 
@@ -27,12 +28,21 @@ struct Case {
 
 const Case kCases[] = {
     // Transfer and memory buttons swap two frequencies.
-    {"com1_transfer", 0x10344, {{kCom1, 0x2280}, {kCom1Standby, 0x1890}},
-     {{kCom1, 0x1890}, {kCom1Standby, 0x2280}}, 1},
-    {"nav1_transfer", 0x10390, {{kNav1, 0x1030}, {kNav1Standby, 0x1450}},
-     {{kNav1, 0x1450}, {kNav1Standby, 0x1030}}, 1},
-    {"com2_memory", 0x1038C, {{kCom2, 0x1925}, {kCom2Memory, 0x2150}},
-     {{kCom2, 0x2150}, {kCom2Memory, 0x1925}}, 1},
+    {"com1_transfer",
+     0x10344,
+     {{kCom1, 0x2280}, {kCom1Standby, 0x1890}},
+     {{kCom1, 0x1890}, {kCom1Standby, 0x2280}},
+     1},
+    {"nav1_transfer",
+     0x10390,
+     {{kNav1, 0x1030}, {kNav1Standby, 0x1450}},
+     {{kNav1, 0x1450}, {kNav1Standby, 0x1030}},
+     1},
+    {"com2_memory",
+     0x1038C,
+     {{kCom2, 0x1925}, {kCom2Memory, 0x2150}},
+     {{kCom2, 0x2150}, {kCom2Memory, 0x1925}},
+     1},
     // Whole MHz wrap within the band and keep the fraction; fractions wrap without carrying.
     {"com_mhz_up_wraps_136_to_118", 0x10065, {{kCom1Standby, 0x3645}}, {{kCom1Standby, 0x1845}}},
     {"com_mhz_down_wraps_118_to_136", 0x10064, {{kCom1Standby, 0x1800}}, {{kCom1Standby, 0x3600}}},
@@ -48,19 +58,33 @@ const Case kCases[] = {
     {"transponder_first_digit_wraps", 0x10073, {{kTransponder, 0x7700}}, {{kTransponder, 0x0700}}},
     {"transponder_third_digit_7_to_0", 0x10075, {{kTransponder, 0x1274}}, {{kTransponder, 0x1204}}},
     // ADF: hundreds (with thousands) wrap 17 -> 1, the other digits 9 -> 0, none carries.
-    {"adf_hundreds_up", 0x10070, {{kAdfWord, 0x344}, {kAdfExtension, 0}},
+    {"adf_hundreds_up",
+     0x10070,
+     {{kAdfWord, 0x344}, {kAdfExtension, 0}},
      {{kAdfWord, 0x444}, {kAdfExtension, 0}}},
-    {"adf_hundreds_up_into_thousands", 0x10070, {{kAdfWord, 0x950}, {kAdfExtension, 0x005}},
+    {"adf_hundreds_up_into_thousands",
+     0x10070,
+     {{kAdfWord, 0x950}, {kAdfExtension, 0x005}},
      {{kAdfWord, 0x050}, {kAdfExtension, 0x105}}},
-    {"adf_hundreds_up_wraps_1799_to_199", 0x10070, {{kAdfWord, 0x799}, {kAdfExtension, 0x109}},
+    {"adf_hundreds_up_wraps_1799_to_199",
+     0x10070,
+     {{kAdfWord, 0x799}, {kAdfExtension, 0x109}},
      {{kAdfWord, 0x199}, {kAdfExtension, 0x009}}},
-    {"adf_hundreds_down_wraps_100_to_1700", 0x10082, {{kAdfWord, 0x100}, {kAdfExtension, 0}},
+    {"adf_hundreds_down_wraps_100_to_1700",
+     0x10082,
+     {{kAdfWord, 0x100}, {kAdfExtension, 0}},
      {{kAdfWord, 0x700}, {kAdfExtension, 0x100}}},
-    {"adf_tens_down_wraps", 0x10083, {{kAdfWord, 0x304}, {kAdfExtension, 0}},
+    {"adf_tens_down_wraps",
+     0x10083,
+     {{kAdfWord, 0x304}, {kAdfExtension, 0}},
      {{kAdfWord, 0x394}, {kAdfExtension, 0}}},
-    {"adf_units_up_wraps", 0x10072, {{kAdfWord, 0x349}, {kAdfExtension, 0}},
+    {"adf_units_up_wraps",
+     0x10072,
+     {{kAdfWord, 0x349}, {kAdfExtension, 0}},
      {{kAdfWord, 0x340}, {kAdfExtension, 0}}},
-    {"adf_tenths_up_wraps", 0x10396, {{kAdfWord, 0x344}, {kAdfExtension, 9}},
+    {"adf_tenths_up_wraps",
+     0x10396,
+     {{kAdfWord, 0x344}, {kAdfExtension, 9}},
      {{kAdfWord, 0x344}, {kAdfExtension, 0}}},
     // Limits, wraps, toggles and settings.
     {"altimeter_setting_up", 0x1015B, {{kPressure, 29.92}}, {{kPressure, 29.93}}},

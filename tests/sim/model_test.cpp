@@ -1,6 +1,8 @@
 // The model attached to the host: a click that sends a key event changes what the gauge reads
 // back only while the model is on, the flight profile moves the instruments at every update, and
 // the script's `sim` command switches it.
+#include "model.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "gauge_test.h"
-#include "model.h"
 #include "script.h"
 #include "script_commands.h"
 #include "tokens.h"
