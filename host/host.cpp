@@ -122,6 +122,7 @@ Gauge& Host::gauge(const std::string& alias) {
 void Host::update(int count) {
     CallScope scope(*this);
     for (int i = 0; i < count; ++i) {
+        if (Simulation* simulation = state_.simulation()) simulation->tick(variables());
         bool changed = false;
         for (const auto& g : gauges_) {
             if (!update_gauge(*g)) continue;

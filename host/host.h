@@ -85,6 +85,12 @@ class Host {
     // window starts in; nothing is logged.
     void set_window_open(std::uint32_t ident, bool open) { state_.set_window_open(ident, open); }
 
+    // Attaches a simulation (null detaches it): from now on it is told of every key event and
+    // runs once at the start of every update. The host does not own it; it must stay alive while
+    // attached. One at a time: attaching another replaces it.
+    void attach(Simulation* simulation) { state_.set_simulation(simulation); }
+    Simulation* simulation() const { return state_.simulation(); }
+
     // Differs from its last value whenever any gauge's change counter moved, a gauge was placed,
     // a window opened or closed or the keyboard selection changed.
     std::uint64_t changes() const;

@@ -68,6 +68,16 @@ class ElementListLog {
     std::size_t size_ = 0;
 };
 
+// A simulation model the host runs when one is attached (Host::attach): it sees every key event a
+// gauge sends, as the event is sent, and runs once per host update before the gauges update, so
+// that what it writes into the variables shows in the same update.
+class Simulation {
+  public:
+    virtual ~Simulation() = default;
+    virtual void key_event(Variables& variables, std::uint32_t id, std::uint32_t value) = 0;
+    virtual void tick(Variables& variables) = 0;
+};
+
 class SimulatedState {
   public:
     Variables& variables() { return variables_; }
@@ -118,7 +128,12 @@ class SimulatedState {
     void note(std::string text) { log_.notes.push_back(std::move(text)); }
     void key_event(std::uint32_t id, std::uint32_t value) {
         log_.key_events.push_back({id, value});
+        if (simulation_ != nullptr) simulation_->key_event(variables_, id, value);
     }
+
+    // The attached simulation, or null; the state does not own it.
+    Simulation* simulation() const { return simulation_; }
+    void set_simulation(Simulation* simulation) { simulation_ = simulation; }
 
     // The last element-list service calls (at most kMaxElementListCalls), oldest first.
     void record_element_list_call(const char* service, const ELEMENT_HEADER* root) {
@@ -138,6 +153,7 @@ class SimulatedState {
     FAILURE_ACTION first_failure_action(const FAILURE_RECORD* list) const;
 
     Variables variables_;
+    Simulation* simulation_ = nullptr;
     std::set<FAILURE_KEY> failures_;
     std::int32_t selection_ = 0;
     std::map<std::uint32_t, bool> windows_;

@@ -18,6 +18,7 @@
 #include "host.h"
 #include "module_bitmaps.h"
 #include "script.h"
+#include "script_commands.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -60,7 +61,7 @@ void usage(std::ostream& out) {
            "This Windows build has no renderer: 'panelrun render', 'panelrun lint' and the\n"
            "script's drawing commands ('render', 'light', 'panel') are in the Linux build\n"
            "only; here they stop with exit status 2.\n\n"
-        << host::ScriptRunner::help();
+        << host::ScriptRunner::help() << sim::ScriptCommands::help();
 }
 #else
 void usage(std::ostream& out) {
@@ -105,7 +106,8 @@ void usage(std::ostream& out) {
            "        Bitmaps are read from --resources DIR/MODULE/ID.bmp (default: the\n"
            "        repository's resources/). A missing or malformed bitmap, an unknown gauge\n"
            "        in the panel file or an unwritable output stop with exit status 2.\n\n"
-        << host::ScriptRunner::help() << render::DrawingCommands::help();
+        << host::ScriptRunner::help() << sim::ScriptCommands::help()
+        << render::DrawingCommands::help();
 }
 #endif
 
@@ -207,6 +209,9 @@ int script(const std::vector<std::string>& args) {
     }
     host::Host host;
     host::ScriptRunner runner(host, dirs);
+    sim::Model model;
+    sim::ScriptCommands simulation(host, model);
+    runner.add_extension(simulation.extension());
 #ifdef PANELRUN_DRAWS
     panelrun::prepare_heap_for_drawing();
     render::ResourceStore store(resources);
@@ -271,8 +276,11 @@ int render_panel(const std::vector<std::string>& args) {
     host.update(1);
 
     render::DrawingCommands drawing(host, renderer, light, &panel);
+    sim::Model model;
     if (!script_file.empty()) {
         host::ScriptRunner runner(host, extra_dirs);
+        sim::ScriptCommands simulation(host, model);
+        runner.add_extension(simulation.extension());
         runner.add_extension(drawing.extension());
         run_script(runner, script_file.string());
     }
