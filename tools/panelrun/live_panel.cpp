@@ -505,7 +505,9 @@ std::string LivePanel::hello(std::uint64_t& seq) {
                          ",\"window\":" + std::to_string(area.window) +
                          ",\"x\":" + std::to_string(area.x) + ",\"y\":" + std::to_string(area.y) +
                          ",\"w\":" + std::to_string(area.width) +
-                         ",\"h\":" + std::to_string(area.height) + "}");
+                         ",\"h\":" + std::to_string(area.height) +
+                         ",\"own_w\":" + std::to_string(area.own_width) +
+                         ",\"own_h\":" + std::to_string(area.own_height) + "}");
     }
     for (const Tracked& t : tracked_)
         vars.push_back("{\"key\":" + json::quote(t.key) + ",\"value\":" + value_json(value_of(t)) +

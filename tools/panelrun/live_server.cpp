@@ -159,6 +159,10 @@ void routes(httplib::Server& server, LivePanel& live) {
         res.status = 204;
     });
 
+    // The page has no icon; saying so keeps the browser's log clean.
+    server.Get("/favicon.ico",
+               [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+
     server.Get("/stats", [&live](const httplib::Request&, httplib::Response& res) {
         res.set_content(live.stats_json(), "application/json");
     });

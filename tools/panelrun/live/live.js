@@ -185,6 +185,7 @@ function addLog(entries) {
     item.dataset.kind = e.kind;
     if (e.id !== undefined) item.dataset.id = e.id;
     if (e.ident !== undefined) item.dataset.ident = e.ident;
+    if (e.gauge !== undefined) item.dataset.gauge = e.gauge;
     item.textContent = `${e.tick}: ${logText(e)}`;
     logList.prepend(item);
   }
