@@ -137,13 +137,20 @@ void routes(httplib::Server& server, LivePanel& live) {
         res.status = 204;
     });
 
+    // One variable or more: key=K&value=V, repeated; set in order up to the first refused.
     server.Post("/variable", [&live](const httplib::Request& req, httplib::Response& res) {
-        const std::string error =
-            live.set_variable(req.get_param_value("key"), req.get_param_value("value"));
-        if (error.empty())
-            res.status = 204;
-        else
-            reply(res, live, 400, error + "\n", "text/plain");
+        const std::size_t count = req.get_param_value_count("key");
+        if (count == 0 || req.get_param_value_count("value") != count)
+            throw std::invalid_argument("give key=VARIABLE&value=VALUE, as many pairs as wanted");
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string key = req.get_param_value("key", i);
+            const std::string error = live.set_variable(key, req.get_param_value("value", i));
+            if (!error.empty()) {
+                reply(res, live, 400, key + ": " + error + "\n", "text/plain");
+                return;
+            }
+        }
+        res.status = 204;
     });
 
     server.Post("/control", [&live](const httplib::Request& req, httplib::Response& res) {
@@ -274,7 +281,12 @@ int serve(const std::vector<std::string>& args) {
     httplib::Server server;
     server.set_socket_options(socket_options);
     server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
-    server.set_keep_alive_timeout(1);
+    // Small answers go out at once: with Nagle's algorithm a response's body waits for the
+    // acknowledgement of its headers, which the page delays, some 40 ms a picture.
+    server.set_tcp_nodelay(true);
+    // A page fetches pictures on a few connections it keeps.
+    server.set_keep_alive_max_count(10000);
+    server.set_keep_alive_timeout(5);
     routes(server, live);
     if (port == 0) {
         port = server.bind_to_any_port(kAddress);
