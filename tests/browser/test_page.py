@@ -57,7 +57,9 @@ class PageTest(unittest.TestCase):
 
     def offset(self, alias, x, y):
         px, py = self.at(alias, x, y)
-        return (int(px - self.canvas.size['width'] / 2), int(py - self.canvas.size['height'] / 2))
+        shown = self.canvas.size
+        scale = shown['width'] / int(self.canvas.get_attribute('width'))
+        return (int(px * scale - shown['width'] / 2), int(py * scale - shown['height'] / 2))
 
     def actions(self):
         from selenium.webdriver.common.action_chains import ActionChains
@@ -84,6 +86,13 @@ class PageTest(unittest.TestCase):
         # standby frequencies swap too.
         live.wait_until(lambda: self.region('com1') != before, 'the radio drawn anew')
         self.assertEqual(len(self.log('click', gauge='com1')), 1)
+
+        # Fitted to the window, the panel takes the click at the same gauge point.
+        self.driver.find_element('id', 'fit').click()
+        self.assertNotEqual(self.canvas.size['width'], 1120)
+        self.actions().move_to_element_with_offset(self.canvas, *self.offset('com1', 90, 85)) \
+            .click().perform()
+        live.wait_until(lambda: self.key_events('0x10344') == 2, 'the second 0x10344')
 
     def test_holding_a_tuning_knob_repeats_its_event_until_released(self):
         # The COM2 tuning knob's right-hand area repeats 0x10388 at every update while held.

@@ -28,6 +28,20 @@ class ServeTest(unittest.TestCase):
             # The first one still serves.
             self.assertIn(b'<canvas', first.get('/'))
 
+    def test_refuses_what_it_cannot_serve_with_status_2(self):
+        missing = os.path.join(live.HERE, 'no_such_panel.ini')
+        for args, message in (
+                ([], 'usage: panelrun serve --panel FILE'),
+                (['--panel', missing], 'no_such_panel.ini'),
+                (['--panel', live.PANEL, '--port', '70000'], '70000'),
+                (['--panel', live.PANEL, '--light', 'dusk'], 'dusk')):
+            with self.subTest(args=args):
+                run = subprocess.run([os.environ['PANELRUN'], 'serve', *args],
+                                     capture_output=True, text=True, timeout=60)
+                self.assertEqual(run.returncode, 2)
+                self.assertIn(message, run.stderr)
+                self.assertEqual(run.stdout, '')
+
     def test_stops_cleanly_on_sigint_and_sigterm_with_a_page_connected(self):
         for sig in (signal.SIGINT, signal.SIGTERM):
             with self.subTest(signal=sig.name), live.Server() as server:

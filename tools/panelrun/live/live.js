@@ -265,9 +265,11 @@ function sendMouse(kind, x, y) {
   pumpMouse();
 }
 
+// The panel pixel under the pointer, whatever size the canvas is shown at.
 function panelPoint(e) {
   const r = canvas.getBoundingClientRect();
-  return [Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top)];
+  return [Math.floor((e.clientX - r.left) * canvas.width / r.width),
+          Math.floor((e.clientY - r.top) * canvas.height / r.height)];
 }
 
 let pressed = false;
@@ -353,3 +355,8 @@ pauseButton.addEventListener('click', () =>
 stepButton.addEventListener('click', () => post('/control', { action: 'step' }));
 lightButton.addEventListener('click', () =>
   post('/control', { action: live.state.light === 'day' ? 'night' : 'day' }));
+const fitButton = document.getElementById('fit');
+fitButton.addEventListener('click', () => {
+  const fit = canvas.classList.toggle('fit');
+  fitButton.textContent = fit ? '1:1' : 'Fit';
+});
