@@ -77,14 +77,17 @@ class PageTest(unittest.TestCase):
     def key_events(self, event_id):
         return len(self.log('key', id=event_id))
 
+    def drawn(self, key):
+        return self.js('return live.drawnKeys[arguments[0]] ?? 0', key)
+
     def test_com1_transfer_button_sends_its_event_and_redraws_the_radio(self):
-        before = self.region('com1')
+        drawn = self.drawn('gauge/com1')
         self.actions().move_to_element_with_offset(self.canvas, *self.offset('com1', 90, 85)) \
             .click().perform()
         live.wait_until(lambda: self.key_events('0x10344') == 1, 'key event 0x10344 in the log')
-        # The button shows pressed for five ticks; with the simulation model on, the active and
-        # standby frequencies swap too.
-        live.wait_until(lambda: self.region('com1') != before, 'the radio drawn anew')
+        # The button shows pressed for five ticks, then released: the radio's picture is sent and
+        # drawn twice. With the simulation model on, the active and standby frequencies swap too.
+        live.wait_until(lambda: self.drawn('gauge/com1') >= drawn + 2, 'the radio drawn anew')
         self.assertEqual(len(self.log('click', gauge='com1')), 1)
 
         # Fitted to the window, the panel takes the click at the same gauge point.

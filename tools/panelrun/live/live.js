@@ -25,6 +25,7 @@ const live = {
   messages: 0,   // event-stream messages received
   drawn: 0,      // patches drawn
   pending: 0,    // patches received and not yet drawn
+  drawnKeys: {}, // patches drawn, by key ("gauge/com1", "window/1", "panel")
   windows: new Map(),  // index -> {ident, name, open, ...}
 };
 window.live = live;
@@ -55,6 +56,7 @@ function drawPatches(patches) {
       const p = patches[i];
       ctx.clearRect(p.x, p.y, p.w, p.h);
       if (image) ctx.drawImage(image, p.x, p.y);
+      live.drawnKeys[p.key] = (live.drawnKeys[p.key] ?? 0) + 1;
     });
     live.pending -= patches.length;
     live.drawn += patches.length;
