@@ -68,6 +68,22 @@ class Host {
     // update each), so that one drag can move by a different amount in each report. Throws
     // HostError for an empty path.
     ClickRecord drag(Gauge& gauge, std::span<const PIXPOINT> path);
+    // A left press held across updates, as a live mouse gives one. press() acts as click() does
+    // at the press; after each update the caller reports where the pointer is with hold(): an
+    // area that takes drags (MOUSE_LEFTDRAG) gets a drag report when the pointer moved since the
+    // press or the last report, else an area with MOUSE_DOWN_REPEAT repeats its action; release()
+    // logs the click. A press and n holds at the same point, each after one update, then the
+    // release, are what click(gauge, x, y, n) does; over an area that takes drags, holds at the
+    // points of a drag() that moves at every step give the same reports.
+    struct Press {
+        Gauge* gauge = nullptr;
+        std::optional<MouseHit> hit;
+        PIXPOINT last{};  // the press or the last drag report, in gauge pixels
+        ClickRecord record;
+    };
+    Press press(Gauge& gauge, int x, int y);
+    void hold(Press& press, int x, int y);
+    ClickRecord release(Press& press);
     // Calls the gauge callback, if any, with a service id.
     void service(Gauge& gauge, std::int32_t service_id);
 

@@ -133,6 +133,33 @@ ClickRecord Host::click(Gauge& gauge, int x, int y, int hold_steps) {
     return record;
 }
 
+Host::Press Host::press(Gauge& gauge, int x, int y) {
+    Press press{&gauge, hit_test(gauge, x, y), {x, y}, {gauge.alias_, x, y, false, std::nullopt}};
+    if (press.hit) {
+        press.record.hit = true;
+        press.record.result = act(gauge, *press.hit, {x, y}, MOUSE_LEFTSINGLE);
+    }
+    return press;
+}
+
+void Host::hold(Press& press, int x, int y) {
+    if (!press.hit) return;
+    const std::uint32_t flags = press.hit->area->mouse_flags;
+    std::optional<BOOL> result;
+    if ((flags & MOUSE_LEFTDRAG) != 0 && (x != press.last.x || y != press.last.y)) {
+        press.last = {x, y};
+        result = act(*press.gauge, *press.hit, press.last, MOUSE_LEFTDRAG);
+    } else if ((flags & MOUSE_DOWN_REPEAT) != 0) {
+        result = act(*press.gauge, *press.hit, {press.record.x, press.record.y}, MOUSE_LEFTSINGLE);
+    }
+    if (result) press.record.result = result;
+}
+
+ClickRecord Host::release(Press& press) {
+    state_.log().clicks.push_back(press.record);
+    return press.record;
+}
+
 ClickRecord Host::drag_reports(Gauge& gauge, PIXPOINT press, std::size_t reports,
                                const std::function<PIXPOINT(std::size_t)>& point_at) {
     ClickRecord record{gauge.alias_, press.x, press.y, false, std::nullopt};

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks (benchmarks/): benchmarks.sh [--smoke] [BUILD_DIR]
-#   benchmarks.sh          every benchmark, three repetitions, the medians (a few minutes)
-#   benchmarks.sh --smoke  every benchmark once, briefly: they build and run (CI)
+#   benchmarks.sh          every benchmark, three repetitions, the medians (a few minutes), then
+#                          the live panel idle and flying, 10 s each (live_benchmark.py)
+#   benchmarks.sh --smoke  every benchmark once, briefly, the live panel 2 s a phase: they build
+#                          and run (CI)
 # The figures mean most on an idle machine; the README's performance section gives ours.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,3 +29,7 @@ for b in "${benchmarks[@]}"; do
     "$b" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
   fi
 done
+echo "== live_benchmark"
+live=("$root/benchmarks/live_benchmark.py")
+((smoke == 0)) || live+=(--smoke)
+python3 "${live[@]}" "$dir/tools/panelrun/panelrun"

@@ -22,8 +22,9 @@ while (($#)); do
 done
 check_options
 
-extra=()
-[ "$compiler" != clang ] || extra=(clang)
+# The browser tests of the live page drive headless Chromium from Debian's python3.
+extra=(chromium chromium-driver python3-selenium python3-pil)
+[ "$compiler" != clang ] || extra+=(clang)
 "$root/scripts/deps.sh" "${extra[@]}"
 build=(--"${build_type,,}")
 [ -z "$compiler" ] || build+=(--"$compiler")

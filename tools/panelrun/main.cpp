@@ -6,6 +6,7 @@
 //   panelrun images MODULE.gau        the bitmap ids its elements draw from
 //   panelrun script FILE|-            run a panel script
 //   panelrun render --panel FILE ...  set up a panel, run a script, draw the open windows
+//   panelrun serve --panel FILE ...   the same panel live on a local web page
 //
 // The Windows build has no renderer (Cairo is built for Linux only): it offers list, bitmaps
 // and script, and refuses render, lint and the script's drawing commands with exit status 2.
@@ -17,6 +18,7 @@
 
 #include "host.h"
 #include "module_bitmaps.h"
+#include "run_script.h"
 #include "script.h"
 #include "script_commands.h"
 
@@ -30,8 +32,10 @@
 #include "drawing_commands.h"
 #include "gauge_renderer.h"
 #include "heap.h"
+#include "live_server.h"
 #include "module_lint.h"
 #include "panel.h"
+#include "panel_session.h"
 #include "resource_store.h"
 #endif
 
@@ -73,6 +77,8 @@ void usage(std::ostream& out) {
            "standard input)\n"
            "       panelrun render --panel FILE [--script FILE] [--light day|night]\n"
            "                       [--modules DIR]... [--resources DIR] -o OUT.png\n"
+           "       panelrun serve --panel FILE [--script FILE] [--port N] [--light day|night]\n"
+           "                      [--modules DIR]... [--resources DIR]\n"
            "       panelrun --help\n\n"
            "list    prints the module's gauge names in Linkage order, one per line.\n"
            "bitmaps prints the bitmaps the module draws with, one per line in id order:\n"
@@ -105,7 +111,8 @@ void usage(std::ostream& out) {
            "        each --modules DIR and in the build's gauge directory.\n"
            "        Bitmaps are read from --resources DIR/MODULE/ID.bmp (default: the\n"
            "        repository's resources/). A missing or malformed bitmap, an unknown gauge\n"
-           "        in the panel file or an unwritable output stop with exit status 2.\n\n"
+           "        in the panel file or an unwritable output stop with exit status 2.\n"
+        << panelrun::serve_help() << '\n'
         << host::ScriptRunner::help() << sim::ScriptCommands::help()
         << render::DrawingCommands::help();
 }
@@ -172,17 +179,6 @@ int list_images(const std::string& path) {
 }
 #endif
 
-void run_script(host::ScriptRunner& runner, const std::string& file) {
-    if (file == "-") {
-        runner.run(std::cin, "-", std::cout);
-        return;
-    }
-    // Binary, so that every platform reads the same bytes.
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw host::ScriptError(file + ": cannot open script");
-    runner.run(in, file, std::cout);
-}
-
 int script(const std::vector<std::string>& args) {
     std::vector<std::filesystem::path> dirs;
 #ifdef PANELRUN_DRAWS
@@ -225,66 +221,35 @@ int script(const std::vector<std::string>& args) {
         return false;
     });
 #endif
-    run_script(runner, file);
+    panelrun::run_script(runner, file);
     return 0;
 }
 
 #ifdef PANELRUN_DRAWS
 
 int render_panel(const std::vector<std::string>& args) {
-    std::filesystem::path panel_file, script_file, out;
-    std::filesystem::path resources = RESOURCES_DIR;
-    std::vector<std::filesystem::path> extra_dirs;
-    render::Light light = render::Light::Day;
+    panelrun::PanelOptions options;
+    options.resources = RESOURCES_DIR;
+    std::filesystem::path out;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const bool has_value = i + 1 < args.size();
-        if (args[i] == "--panel" && has_value) {
-            panel_file = args[++i];
-        } else if (args[i] == "--script" && has_value) {
-            script_file = args[++i];
-        } else if (args[i] == "--light" && has_value) {
-            light = render::parse_light(args[++i]);
-        } else if (args[i] == "--modules" && has_value) {
-            extra_dirs.emplace_back(args[++i]);
-        } else if (args[i] == "--resources" && has_value) {
-            resources = args[++i];
-        } else if (args[i] == "-o" && has_value) {
+        if (options.read(args, i)) continue;
+        if (args[i] == "-o" && i + 1 < args.size()) {
             out = args[++i];
         } else {
             usage(std::cerr);
             return kExitUsage;
         }
     }
-    if (panel_file.empty() || out.empty()) {
+    if (options.panel_file.empty() || out.empty()) {
         usage(std::cerr);
         return kExitUsage;
     }
     render::check_writable(out);
     panelrun::prepare_heap_for_drawing();
-
-    render::PanelConfig config = render::read_panel_config(panel_file);
-    std::vector<std::filesystem::path> module_dirs{
-        panel_file.parent_path().empty() ? std::filesystem::path(".") : panel_file.parent_path()};
-    module_dirs.insert(module_dirs.end(), extra_dirs.begin(), extra_dirs.end());
-    module_dirs.emplace_back(GAUGE_OUTPUT_DIR);
-
-    host::Host host;
-    render::Panel panel(host, std::move(config), module_dirs);
-    render::ResourceStore store(resources);
-    render::GaugeRenderer renderer(store);
-    panel.check_sizes(renderer);  // a panel too large stops before the script runs
-    host.update(1);
-
-    render::DrawingCommands drawing(host, renderer, light, &panel);
-    sim::Model model;
-    if (!script_file.empty()) {
-        host::ScriptRunner runner(host, extra_dirs);
-        sim::ScriptCommands simulation(host, model);
-        runner.add_extension(simulation.extension());
-        runner.add_extension(drawing.extension());
-        run_script(runner, script_file.string());
-    }
-    std::cout << render::write_panel(panel, renderer, drawing.light(), out) << '\n';
+    panelrun::PanelSession session(options);
+    session.run_script();
+    std::cout << render::write_panel(session.panel, session.renderer, session.drawing.light(), out)
+              << '\n';
     return 0;
 }
 #endif
@@ -315,8 +280,9 @@ int main(int argc, char** argv) {
         if (args[0] == "lint") return lint_module({args.begin() + 1, args.end()});
         if (args[0] == "images" && args.size() == 2) return list_images(args[1]);
         if (args[0] == "render") return render_panel({args.begin() + 1, args.end()});
+        if (args[0] == "serve") return panelrun::serve({args.begin() + 1, args.end()});
 #else
-        if (args[0] == "lint" || args[0] == "images" || args[0] == "render") {
+        if (args[0] == "lint" || args[0] == "images" || args[0] == "render" || args[0] == "serve") {
             std::cerr << "panelrun: '" << args[0] << "' " << kNoRenderer << '\n';
             return kExitUsage;
         }

@@ -1,0 +1,221 @@
+"""The live page in headless Chromium: the mouse on the panel reaches the gauges as a script's
+click, hold and drag do, hovering shows the help, the side panel edits variables, and the page
+shows the panel as the golden picture does."""
+import io
+import os
+import time
+import unittest
+
+import live
+
+# The region of the canvas as a checksum of its RGBA bytes.
+REGION_SUM = '''
+const [x, y, w, h] = arguments;
+const data = document.getElementById('panel').getContext('2d').getImageData(x, y, w, h).data;
+let sum = 0;
+for (let i = 0; i < data.length; ++i) sum = (sum * 31 + data[i]) >>> 0;
+return sum;
+'''
+
+GOLDEN = os.path.join(live.HERE, 'golden', 'live_panel.png')
+# A screenshot matches its golden picture when at most this share of its pixels differs from it
+# by more than kChannelTolerance in a channel.
+SHARE_TOLERANCE = 0.001
+CHANNEL_TOLERANCE = 16
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.driver = live.chromium()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+
+    def setUp(self):
+        self.server = live.Server()
+        self.addCleanup(self.server.__exit__)
+        self.driver.get(self.server.url)
+        self.settle()
+        self.canvas = self.driver.find_element('id', 'panel')
+        self.gauges = {g['alias']: g for g in self.js('return live.gauges')}
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def settle(self):
+        """Waits for the whole panel and every picture sent so far to be drawn."""
+        live.wait_until(lambda: self.js('return live.hellos >= 1 && live.pending === 0 && '
+                                        'live.drawn >= 1'), 'the page to draw the panel')
+
+    # Gauge pixels to the canvas, and the offsets of a point from the canvas's centre, which is
+    # where Selenium's pointer offsets start.
+    def at(self, alias, x, y):
+        g = self.gauges[alias]
+        return (g['x'] + (x + 0.5) * g['w'] / g['own_w'], g['y'] + (y + 0.5) * g['h'] / g['own_h'])
+
+    def offset(self, alias, x, y):
+        px, py = self.at(alias, x, y)
+        shown = self.canvas.size
+        scale = shown['width'] / int(self.canvas.get_attribute('width'))
+        return (int(px * scale - shown['width'] / 2), int(py * scale - shown['height'] / 2))
+
+    def actions(self):
+        from selenium.webdriver.common.action_chains import ActionChains
+        return ActionChains(self.driver, duration=0)
+
+    def region(self, alias):
+        g = self.gauges[alias]
+        return self.js(REGION_SUM, g['x'], g['y'], g['w'], g['h'])
+
+    def log(self, kind, **data):
+        selector = f'#log li[data-kind="{kind}"]' + ''.join(
+            f'[data-{k}="{v}"]' for k, v in data.items())
+        return self.driver.find_elements('css selector', selector)
+
+    def key_events(self, event_id):
+        return len(self.log('key', id=event_id))
+
+    def drawn(self, key):
+        return self.js('return live.drawnKeys[arguments[0]] ?? 0', key)
+
+    def var(self, key):
+        return self.driver.find_element(
+            'css selector', f'#vars tr[data-key="{key}"]').get_attribute('data-value')
+
+    def test_com1_transfer_button_swaps_the_frequencies_in_the_picture_and_the_log(self):
+        # The simulation model swaps COM1's active (token 23) and standby (617) frequencies.
+        active, standby = str(0x2345), str(0x2280)
+        before = self.region('com1')
+        self.actions().move_to_element_with_offset(self.canvas, *self.offset('com1', 90, 85)) \
+            .click().perform()
+        live.wait_until(lambda: self.key_events('0x10344') == 1, 'key event 0x10344 in the log')
+        self.assertEqual(len(self.log('click', gauge='com1')), 1)
+        live.wait_until(lambda: (self.var('token:23'), self.var('token:617')) == (standby, active),
+                        'the frequencies swapped')
+        self.settle()
+        live.wait_until(lambda: self.region('com1') != before, 'the radio drawn swapped')
+
+        # Fitted to the window, the panel takes the click at the same gauge point; swapped back,
+        # the radio shows what it showed at first (the button released again).
+        self.driver.find_element('id', 'fit').click()
+        self.assertNotEqual(self.canvas.size['width'], 1120)
+        self.actions().move_to_element_with_offset(self.canvas, *self.offset('com1', 90, 85)) \
+            .click().perform()
+        live.wait_until(lambda: self.key_events('0x10344') == 2, 'the second 0x10344')
+        live.wait_until(lambda: (self.var('token:23'), self.var('token:617')) == (active, standby),
+                        'the frequencies swapped back')
+        live.wait_until(lambda: self.region('com1') == before, 'the radio drawn as at first')
+
+    def test_holding_a_tuning_knob_repeats_its_event_until_released(self):
+        # The COM2 tuning knob's right-hand area repeats 0x10388 at every update while held.
+        self.actions().move_to_element_with_offset(self.canvas, *self.offset('com2', 280, 130)) \
+            .click_and_hold().perform()
+        time.sleep(1.5)
+        self.actions().release().perform()
+        count = live.wait_until(lambda: self.key_events('0x10388') >= 10 and
+                                self.key_events('0x10388'), 'ten repeats of 0x10388')
+        # 18 updates a second: the press and a repeat at each update while held, none after.
+        self.assertLess(count, 18 * 1.5 + 10)
+        time.sleep(0.5)
+        self.assertEqual(self.key_events('0x10388'), count)
+
+    def test_dragging_the_throttle_sends_up_then_down(self):
+        # The black knob: a drag report where the pointer moved up sends 0x1003E, else 0x10042.
+        chain = self.actions().move_to_element_with_offset(
+            self.canvas, *self.offset('knobs', 90, 300)).click_and_hold()
+        for _ in range(4):
+            chain = chain.pause(0.15).move_by_offset(0, -6)
+        chain.pause(0.15).release().perform()
+        live.wait_until(lambda: self.key_events('0x1003E') >= 2, 'the up events of the drag')
+        self.assertEqual(self.key_events('0x10042'), 0)
+
+        chain = self.actions().move_to_element_with_offset(
+            self.canvas, *self.offset('knobs', 90, 280)).click_and_hold()
+        for _ in range(3):
+            chain = chain.pause(0.15).move_by_offset(0, 6)
+        chain.pause(0.15).release().perform()
+        live.wait_until(lambda: self.key_events('0x10042') >= 2, 'the down events of the drag')
+
+    def test_the_altimeter_dial_opens_and_closes_window_1003(self):
+        window = next(w for w in self.js('return [...live.windows.values()]') if w['ident'] == 1003)
+        middle = (window['x'] + window['w'] // 2, window['y'] + window['h'] // 2, 1, 1)
+        alpha = lambda: self.js('''const [x, y] = arguments; return document.getElementById(
+            'panel').getContext('2d').getImageData(x, y, 1, 1).data[3];''', *middle[:2])
+        is_open = lambda: self.driver.find_element(
+            'css selector', '#windows li[data-window="1003"]').get_attribute('data-open')
+        self.assertEqual((alpha(), is_open()), (0, 'false'))
+        for count, shown, state in ((1, 255, 'true'), (2, 0, 'false')):
+            self.actions().move_to_element_with_offset(self.canvas, *self.offset('alt', 150, 60)) \
+                .click().perform()
+            live.wait_until(lambda: len(self.log('window', ident=1003)) == count,
+                            f'window call {count} for 1003 in the log')
+            live.wait_until(lambda: alpha() == shown and is_open() == state,
+                            f'window 1003 drawn {"open" if shown else "closed"}')
+
+    def test_hovering_a_key_shows_its_tooltip_and_help(self):
+        tooltip = self.driver.find_element('id', 'tooltip')
+        help_line = self.driver.find_element('id', 'help')
+        for (x, y), text, help_id in (((330, 20), 'NAV1 SOUND TOGGLE', ''),
+                                      ((165, 25), '', '0x324E')):
+            with self.subTest(point=(x, y)):
+                self.actions().move_to_element_with_offset(
+                    self.canvas, *self.offset('audio', x, y)).perform()
+                live.wait_until(lambda: help_line.get_attribute('data-help-id') == help_id and
+                                help_line.get_attribute('data-tooltip') == text,
+                                f'the help at ({x}, {y})')
+                self.assertTrue(tooltip.is_displayed())
+                self.assertEqual(tooltip.text, text or help_id)
+        # Beside the closed window, over no gauge.
+        self.actions().move_to_element_with_offset(self.canvas, 440, 180).perform()
+        live.wait_until(lambda: not tooltip.is_displayed(), 'the tooltip hidden off the gauges')
+
+    def test_editing_a_variable_redraws_the_gauges_that_read_it(self):
+        from selenium.webdriver.common.keys import Keys
+        before = self.region('com1')
+        row = self.driver.find_element('css selector', '#vars tr[data-key="token:23"]')
+        field = row.find_element('css selector', 'input')
+        self.assertEqual(field.get_attribute('value'), str(0x2345))
+        for value, changed in (('0x2280', True), (str(0x2345), False)):
+            field.click()
+            field.send_keys(Keys.CONTROL, 'a')
+            field.send_keys(value + Keys.ENTER)
+            live.wait_until(lambda: row.get_attribute('data-value') == str(int(value, 0)),
+                            f'token 23 at {value}')
+            self.settle()
+            live.wait_until(lambda: (self.region('com1') != before) == changed,
+                            'the COM1 readout drawn with the value')
+
+    def test_pause_holds_the_host_and_step_runs_one_update(self):
+        status = self.driver.find_element('id', 'status')
+        tick = lambda: self.js('return live.tick')
+        self.driver.find_element('id', 'pause').click()
+        live.wait_until(lambda: status.get_attribute('data-paused') == 'true', 'paused')
+        held = tick()
+        time.sleep(0.5)
+        self.assertEqual(tick(), held)
+        self.driver.find_element('id', 'step').click()
+        # A step sends a message only when something changed: make something change.
+        self.server.post('/variable', key='token:74', value='3100')
+        live.wait_until(lambda: tick() == held + 1, 'one update')
+
+    def test_the_page_shows_the_golden_panel(self):
+        from PIL import Image, ImageChops
+        shot = Image.open(io.BytesIO(self.canvas.screenshot_as_png)).convert('RGB')
+        if os.environ.get('UPDATE_GOLDEN') == '1':
+            shot.save(GOLDEN)
+        golden = Image.open(GOLDEN).convert('RGB')
+        self.assertEqual(shot.size, golden.size)
+        difference = ImageChops.difference(shot, golden)
+        beyond = sum(1 for pixel in difference.getdata() if max(pixel) > CHANNEL_TOLERANCE)
+        if beyond > SHARE_TOLERANCE * shot.width * shot.height:
+            out = os.path.join(os.getcwd(), 'live_panel-actual.png')
+            shot.save(out)
+            difference.point(lambda v: min(255, v * 8)).save(out.replace('actual', 'diff'))
+            self.fail(f'{beyond} pixels differ from {GOLDEN} by more than {CHANNEL_TOLERANCE}; '
+                      f'see {out}')
+
+
+if __name__ == '__main__':
+    live.main(needs_browser=True)

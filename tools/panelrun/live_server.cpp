@@ -1,0 +1,330 @@
+#include "live_server.h"
+
+#include <httplib.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <thread>
+
+#include "heap.h"
+#include "live_assets.h"
+#include "live_panel.h"
+#include "numbers.h"
+
+namespace panelrun {
+
+namespace {
+
+constexpr int kExitUsage = 2;
+constexpr char kAddress[] = "127.0.0.1";
+// Worker threads of the server: each page holds one for its event stream, and its pictures and
+// mouse requests come on a few more.
+constexpr std::size_t kServerThreads = 16;
+
+const char* content_type(std::string_view name) {
+    if (name.ends_with(".html")) return "text/html; charset=utf-8";
+    if (name.ends_with(".js")) return "text/javascript; charset=utf-8";
+    if (name.ends_with(".css")) return "text/css; charset=utf-8";
+    return "application/octet-stream";
+}
+
+// The listening socket may take the address of a socket that closed a moment ago, but never the
+// port of one that listens: a second server on the same port is refused.
+void socket_options(socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
+
+int whole(const httplib::Request& req, const char* name, long long lo, long long hi) {
+    return static_cast<int>(host::parse_whole(req.get_param_value(name), lo, hi));
+}
+
+void reply(httplib::Response& res, LivePanel& live, int status, std::string body,
+           const char* type) {
+    live.count_sent(body.size());
+    res.status = status;
+    res.set_header("Cache-Control", "no-cache");
+    res.set_content(std::move(body), type);
+}
+
+void routes(httplib::Server& server, LivePanel& live) {
+    for (const LiveAsset& asset : live_assets()) {
+        const std::string_view name = asset.name;
+        const std::string path = name == "index.html" ? "/" : "/" + std::string(name);
+        server.Get(path, [&live, asset](const httplib::Request&, httplib::Response& res) {
+            reply(res, live, 200,
+                  std::string(reinterpret_cast<const char*>(asset.data), asset.size),
+                  content_type(asset.name));
+        });
+    }
+
+    // The page's event stream: the whole panel first, then one event per period in which
+    // something changed, nothing otherwise.
+    server.Get("/events", [&live](const httplib::Request&, httplib::Response& res) {
+        struct Stream {
+            std::uint64_t seq = 0;
+            bool started = false;
+        };
+        auto stream = std::make_shared<Stream>();
+        live.feed().attach();
+        res.set_header("Cache-Control", "no-cache");
+        res.set_chunked_content_provider(
+            "text/event-stream",
+            [&live, stream](std::size_t, httplib::DataSink& sink) {
+                std::string out;
+                if (!stream->started) {
+                    stream->started = true;
+                    out = "data: " + live.hello(stream->seq) + "\n\n";
+                }
+                while (out.empty()) {
+                    switch (live.feed().wait(stream->seq, out, std::chrono::seconds(1))) {
+                        case Feed::Wait::Messages:
+                            break;
+                        case Feed::Wait::Timeout:
+                            // A page that went away is noticed here while nothing changes.
+                            if (!sink.is_writable()) return false;
+                            break;
+                        case Feed::Wait::Behind:
+                            out = "data: " + live.hello(stream->seq) + "\n\n";
+                            break;
+                        case Feed::Wait::Closed:
+                            return false;
+                    }
+                }
+                live.count_sent(out.size());
+                return sink.write(out.data(), out.size());
+            },
+            [&live](bool) { live.feed().detach(); });
+    });
+
+    server.Get(R"(/picture/(.+)\.png)",
+               [&live](const httplib::Request& req, httplib::Response& res) {
+                   std::string png;
+                   if (!live.picture(req.matches[1], png)) {
+                       reply(res, live, 404, "no such picture\n", "text/plain");
+                       return;
+                   }
+                   reply(res, live, 200, std::move(png), "image/png");
+               });
+
+    server.Get("/help", [&live](const httplib::Request& req, httplib::Response& res) {
+        const int x = whole(req, "x", -32768, 32767), y = whole(req, "y", -32768, 32767);
+        reply(res, live, 200, live.help_json(x, y), "application/json");
+    });
+
+    server.Post("/mouse", [&live](const httplib::Request& req, httplib::Response& res) {
+        const std::string kind = req.get_param_value("kind");
+        MouseInput input{MouseInput::Kind::Move, whole(req, "x", -32768, 32767),
+                         whole(req, "y", -32768, 32767)};
+        if (kind == "down")
+            input.kind = MouseInput::Kind::Down;
+        else if (kind == "up")
+            input.kind = MouseInput::Kind::Up;
+        else if (kind != "move")
+            throw std::invalid_argument("kind is down, move or up");
+        live.mouse(input);
+        res.status = 204;
+    });
+
+    // One variable or more: key=K&value=V, repeated; set in order up to the first refused.
+    server.Post("/variable", [&live](const httplib::Request& req, httplib::Response& res) {
+        const std::size_t count = req.get_param_value_count("key");
+        if (count == 0 || req.get_param_value_count("value") != count)
+            throw std::invalid_argument("give key=VARIABLE&value=VALUE, as many pairs as wanted");
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string key = req.get_param_value("key", i);
+            const std::string error = live.set_variable(key, req.get_param_value("value", i));
+            if (!error.empty()) {
+                reply(res, live, 400, key + ": " + error + "\n", "text/plain");
+                return;
+            }
+        }
+        res.status = 204;
+    });
+
+    server.Post("/control", [&live](const httplib::Request& req, httplib::Response& res) {
+        const std::string action = req.get_param_value("action");
+        if (action == "pause" || action == "resume")
+            live.pause(action == "pause");
+        else if (action == "step")
+            live.step();
+        else if (action == "day" || action == "night")
+            live.set_light(render::parse_light(action));
+        else
+            throw std::invalid_argument("action is pause, resume, step, day or night");
+        res.status = 204;
+    });
+
+    // The page has no icon; saying so keeps the browser's log clean.
+    server.Get("/favicon.ico",
+               [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+
+    server.Get("/stats", [&live](const httplib::Request&, httplib::Response& res) {
+        res.set_content(live.stats_json(), "application/json");
+    });
+
+    // A request the handlers refuse (a missing or malformed parameter) says why.
+    server.set_exception_handler(
+        [&live](const httplib::Request&, httplib::Response& res, std::exception_ptr error) {
+            std::string why = "bad request";
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                why = e.what();
+            } catch (...) {
+            }
+            reply(res, live, 400, why + "\n", "text/plain");
+        });
+}
+
+// The tick thread: one LivePanel::tick() every 1/18 s until told to stop. A tick that ends past
+// the next one's time is counted late; one more than a period late starts the count afresh
+// rather than rushing the ticks it missed.
+class Ticker {
+  public:
+    explicit Ticker(LivePanel& live) : live_(live), thread_([this] { run(); }) {}
+    ~Ticker() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+  private:
+    void run() {
+        using Clock = std::chrono::steady_clock;
+        const auto period = std::chrono::nanoseconds(1'000'000'000 / kUpdatesPerSecond);
+        auto next = Clock::now();
+        std::unique_lock lock(mutex_);
+        while (!stop_) {
+            lock.unlock();
+            live_.tick();
+            lock.lock();
+            next += period;
+            const auto now = Clock::now();
+            if (now > next) {
+                live_.count_late();
+                if (now > next + period) next = now;
+            }
+            wake_.wait_until(lock, next, [this] { return stop_; });
+        }
+    }
+
+    LivePanel& live_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::thread thread_;  // last: it starts with everything above in place
+};
+
+}  // namespace
+
+const char* serve_help() {
+    return "serve   sets the panel up as render does (its script run first), then serves it\n"
+           "        live on 127.0.0.1:PORT (--port 0 or none: a free port) and prints\n"
+           "        {\"serve\":\"http://127.0.0.1:PORT/\"}. The host updates 18 times a second;\n"
+           "        the page shows the panel, takes the mouse (press, hold, drag, hover) and\n"
+           "        lists the variables the gauges read, editable, and the log of key events,\n"
+           "        window calls and named-variable writes, with pause, step, day and night.\n"
+           "        Runs until Ctrl-C (SIGINT) or SIGTERM, then exits 0. A port in use stops\n"
+           "        with exit status 2.\n";
+}
+
+int serve(const std::vector<std::string>& args) {
+    PanelOptions options;
+    options.resources = RESOURCES_DIR;
+    int port = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (options.read(args, i)) continue;
+        if (args[i] == "--port" && i + 1 < args.size()) {
+            port = static_cast<int>(host::parse_whole(args[++i], 0, 65535));
+        } else {
+            std::cerr << "usage: panelrun serve --panel FILE [--script FILE] [--port N] "
+                         "[--light day|night] [--modules DIR]... [--resources DIR]\n";
+            return kExitUsage;
+        }
+    }
+    if (options.panel_file.empty()) {
+        std::cerr << "usage: panelrun serve --panel FILE [--script FILE] [--port N] "
+                     "[--light day|night] [--modules DIR]... [--resources DIR]\n";
+        return kExitUsage;
+    }
+
+    // SIGINT and SIGTERM are blocked in every thread (the threads made below inherit the mask)
+    // and taken by the main thread alone, which stops everything in order. SIGUSR1 is the
+    // server's own word that it stopped listening.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    // A page that goes away mid-answer is an error on that connection, not the end of us.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    prepare_heap_for_drawing();
+    LivePanel live(options);
+
+    httplib::Server server;
+    server.set_socket_options(socket_options);
+    server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+    // Small answers go out at once: with Nagle's algorithm a response's body waits for the
+    // acknowledgement of its headers, which the page delays, some 40 ms a picture.
+    server.set_tcp_nodelay(true);
+    // A page fetches pictures on a few connections it keeps.
+    server.set_keep_alive_max_count(10000);
+    server.set_keep_alive_timeout(5);
+    routes(server, live);
+    if (port == 0) {
+        port = server.bind_to_any_port(kAddress);
+        if (port <= 0) {
+            std::cerr << "panelrun: cannot listen on " << kAddress << ": " << std::strerror(errno)
+                      << '\n';
+            return kExitUsage;
+        }
+    } else if (!server.bind_to_port(kAddress, port)) {
+        const int error = errno;
+        std::cerr << "panelrun: cannot listen on " << kAddress << ":" << port << ": "
+                  << (error == EADDRINUSE ? "the port is in use (another server listens on it)"
+                                          : std::strerror(error))
+                  << '\n';
+        return kExitUsage;
+    }
+    std::cout << "{\"serve\":\"http://" << kAddress << ":" << port << "/\"}" << std::endl;
+
+    const pthread_t main_thread = pthread_self();
+    std::atomic<bool> stopping{false};
+    int signal = 0;
+    {
+        Ticker ticker(live);
+        std::thread listener([&] {
+            server.listen_after_bind();
+            if (!stopping) pthread_kill(main_thread, SIGUSR1);
+        });
+        sigwait(&signals, &signal);
+        stopping = true;
+        live.feed().close();  // the event streams end
+        server.stop();
+        listener.join();
+    }
+    if (signal == SIGUSR1) {
+        std::cerr << "panelrun: the server stopped listening\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace panelrun

@@ -1,0 +1,59 @@
+#include "panel_session.h"
+
+#include "run_script.h"
+#include "script_commands.h"
+
+namespace panelrun {
+
+namespace {
+
+std::vector<std::filesystem::path> module_dirs(const PanelOptions& options) {
+    const std::filesystem::path beside = options.panel_file.parent_path();
+    std::vector<std::filesystem::path> dirs{beside.empty() ? std::filesystem::path(".") : beside};
+    dirs.insert(dirs.end(), options.extra_dirs.begin(), options.extra_dirs.end());
+    dirs.emplace_back(GAUGE_OUTPUT_DIR);
+    return dirs;
+}
+
+}  // namespace
+
+bool PanelOptions::read(const std::vector<std::string>& args, std::size_t& i) {
+    if (i + 1 >= args.size()) return false;
+    const std::string& option = args[i];
+    const std::string& value = args[i + 1];
+    if (option == "--panel")
+        panel_file = value;
+    else if (option == "--script")
+        script_file = value;
+    else if (option == "--light")
+        light = render::parse_light(value);
+    else if (option == "--modules")
+        extra_dirs.emplace_back(value);
+    else if (option == "--resources")
+        resources = value;
+    else
+        return false;
+    ++i;
+    return true;
+}
+
+PanelSession::PanelSession(const PanelOptions& options)
+    : panel(host, render::read_panel_config(options.panel_file), module_dirs(options)),
+      store(options.resources),
+      renderer(store),
+      drawing(host, renderer, options.light, &panel),
+      options_(options) {
+    panel.check_sizes(renderer);  // a panel too large stops before the script runs
+    host.update(1);
+}
+
+void PanelSession::run_script() {
+    if (options_.script_file.empty()) return;
+    host::ScriptRunner runner(host, options_.extra_dirs);
+    sim::ScriptCommands simulation(host, model);
+    runner.add_extension(simulation.extension());
+    runner.add_extension(drawing.extension());
+    panelrun::run_script(runner, options_.script_file.string());
+}
+
+}  // namespace panelrun

@@ -1,0 +1,58 @@
+// A panel configuration set up in a host and ready to draw: what `panelrun render` and
+// `panelrun serve` share.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "drawing_commands.h"
+#include "gauge_renderer.h"
+#include "host.h"
+#include "panel.h"
+#include "model.h"
+#include "resource_store.h"
+
+namespace panelrun {
+
+// What a panel command is given: --panel FILE [--script FILE] [--light day|night]
+// [--modules DIR]... [--resources DIR].
+struct PanelOptions {
+    std::filesystem::path panel_file;
+    std::filesystem::path script_file;  // empty for none
+    std::filesystem::path resources;
+    std::vector<std::filesystem::path> extra_dirs;
+    render::Light light = render::Light::Day;
+
+    // Takes the option at args[i], and its value, moving i to the value; false when args[i] is
+    // none of the options above or has no value.
+    bool read(const std::vector<std::string>& args, std::size_t& i);
+};
+
+// Loads the modules of the panel configuration (one fresh load per module, looked for beside the
+// panel file, in each --modules DIR and in the build's gauge directory), places its gauges,
+// opens the windows that start open, checks the gauges' sizes and runs one update. Throws
+// PanelError, HostError or RenderError for a panel that cannot be set up.
+class PanelSession {
+  public:
+    explicit PanelSession(const PanelOptions& options);
+    PanelSession(const PanelSession&) = delete;
+    PanelSession& operator=(const PanelSession&) = delete;
+
+    // Runs the options' script, if any: its commands address the gauges by alias, its drawing
+    // commands draw with this renderer and this panel, and its `sim` commands switch `model`.
+    void run_script();
+
+    host::Host host;
+    sim::Model model;  // detached until a script's `sim on` or the live panel attaches it
+    render::Panel panel;
+    render::ResourceStore store;
+    render::GaugeRenderer renderer;
+    render::DrawingCommands drawing;
+
+  private:
+    PanelOptions options_;
+};
+
+}  // namespace panelrun

@@ -1,0 +1,14 @@
+// Running a panel script file with a runner: shared by the commands that take a script.
+#pragma once
+
+#include <string>
+
+#include "script.h"
+
+namespace panelrun {
+
+// Runs the script file ("-" for standard input) with the runner, its output to standard output.
+// Throws ScriptError for a file that cannot be opened and for the script's first bad line.
+void run_script(host::ScriptRunner& runner, const std::string& file);
+
+}  // namespace panelrun
