@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """The live panel under load: `panelrun serve` with the whole aircraft (the demo panel where the
 aircraft is missing), and a client that reads the event stream and fetches every picture it
-names, as the page does. Two phases: idle (nothing moves) and flying (a climbing turn: a batch of
-flight values posted every 1/18 s, as a simulation would set them). For each: host updates a
-second held, ticks that ended late, messages and bytes sent a second, pictures a second, and the
-CPU the server process used (100% = one core).
+names, as the page does. Two phases: idle (the simulation model off: nothing moves) and flying
+(the model on, flying a climbing right turn: 500 ft/min at the standard rate). For each: host
+updates a second held, ticks that ended late, messages and bytes sent a second, pictures a second,
+and the CPU the server process used (100% = one core).
 
   live_benchmark.py [--smoke] [--seconds N] [--panel FILE --script FILE] [PANELRUN]
 
@@ -12,13 +12,13 @@ Not a test: the figures depend on the machine and what else runs on it."""
 import argparse
 import http.client
 import json
-import math
 import os
 import queue
 import signal
 import socket
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import urllib.parse
@@ -33,24 +33,6 @@ def default_panel():
         if os.path.exists(panel):
             return panel, os.path.join(ROOT, 'examples', name, script)
     sys.exit('live_benchmark: no example panel found')
-
-
-def flight(t):
-    """A climbing right turn at t seconds: the values a simulation would set (host tokens)."""
-    return {
-        'token:74': 4500 + 500 / 60 * t,                  # altitude, ft
-        'token:65': 650.2 + 20 * math.sin(t),             # vertical speed
-        'token:61': 95 + 3 * math.sin(t / 3),             # airspeed, knots
-        'token:84': (270 + 1.5 * t) % 360,                # heading
-        'token:70': 273 + 30 * math.sin(t / 2),           # turn rate
-        'token:69': 8 * math.sin(t / 1.5),                # ball
-        'token:390': 2400 + 25 * math.sin(t / 2),         # rpm
-        'token:391': 1626.6 + 15 * math.sin(t / 2),       # manifold pressure
-        'token:31': max(0.0, 12.97 - 118.4 / 3600 * t),   # DME distance
-        'token:413': 1809.67 + 10 * math.sin(t / 4),      # exhaust temperature
-        'token:304': 24 - 0.002 * t,                      # fuel, left tank
-        'token:40': 12 * math.cos(t / 5),                 # lateral deviation
-    }
 
 
 class Server:
@@ -69,6 +51,13 @@ class Server:
 
     def connection(self):
         return http.client.HTTPConnection(self.url.hostname, self.url.port, timeout=10)
+
+    def control(self, action):
+        c = self.connection()
+        c.request('POST', '/control', urllib.parse.urlencode({'action': action}),
+                  {'Content-Type': 'application/x-www-form-urlencoded'})
+        c.getresponse().read()
+        c.close()
 
     def stats(self):
         c = self.connection()
@@ -141,23 +130,10 @@ class Page:
             self.fetched += 1
 
 
-def measure(server, page, seconds, fly=None):
+def measure(server, page, seconds):
     stats0, cpu0, t0 = server.stats(), server.cpu_seconds(), time.monotonic()
     messages0, patches0, fetched0 = page.messages, page.patches, page.fetched
-    if fly is None:
-        time.sleep(seconds)
-    else:
-        c = server.connection()
-        start, n = time.monotonic(), 0
-        while time.monotonic() - t0 < seconds:
-            values = fly(time.monotonic() - start)
-            body = urllib.parse.urlencode(
-                [pair for k, v in values.items() for pair in (('key', k), ('value', f'{v:.4f}'))])
-            c.request('POST', '/variable', body,
-                      {'Content-Type': 'application/x-www-form-urlencoded'})
-            c.getresponse().read()
-            n += 1
-            time.sleep(max(0.0, start + n / RATE - time.monotonic()))
+    time.sleep(seconds)
     stats1, cpu1, t1 = server.stats(), server.cpu_seconds(), time.monotonic()
     wall = t1 - t0
     return {
@@ -186,16 +162,25 @@ def main():
     panel, script = (args.panel, args.script) if args.panel else default_panel()
     seconds = 2 if args.smoke else args.seconds
 
-    server = Server(args.panelrun, panel, script)
+    # The panel's values, then the model's targets: a climbing right turn.
+    with tempfile.NamedTemporaryFile('w', suffix='.panel', delete=False) as flying:
+        if script:
+            with open(script) as values:
+                flying.write(values.read() + '\n')
+        flying.write('sim climb 500\nsim turn 3\n')
+    server = Server(args.panelrun, panel, flying.name)
     try:
         page = Page(server)
         if not page.hello.wait(30):
             sys.exit('live_benchmark: no page message within 30 s')
-        time.sleep(2)  # the script's log and the first ticks' pictures pass
-        results = {'idle': measure(server, page, seconds), 'flying': measure(
-            server, page, seconds, flight)}
+        server.control('simulation-off')
+        time.sleep(2)  # the script's log and the last moving pictures pass
+        results = {'idle': measure(server, page, seconds)}
+        server.control('simulation-on')
+        results['flying'] = measure(server, page, seconds)
     finally:
         status = server.stop()
+        os.unlink(flying.name)
     print(f'live panel: {os.path.relpath(panel, ROOT)}, {seconds:g} s a phase, '
           f'{RATE} updates a second wanted')
     columns = list(results['idle'])[1:]

@@ -150,9 +150,17 @@ void Model::attach(host::Host& host) {
     start_ticks_ = 0;
     dme_[0] = dme_[1] = -1;
     targets_ = {};
+    started_ = true;
     host_ = &host;
     host.attach(this);
     tick(v);  // every variable the model writes is consistent from the start
+}
+
+void Model::resume(host::Host& host) {
+    if (!started_) return attach(host);
+    detach();
+    host_ = &host;
+    host.attach(this);
 }
 
 void Model::detach() {

@@ -69,6 +69,9 @@ class Model final : public host::Simulation {
     void attach(host::Host& host);
     // Detaches the model from its host, if attached; the variables keep their values.
     void detach();
+    // Attaches the model again where it stopped, reading its state back from the variables as
+    // at every update; a model never attached starts as attach() starts it.
+    void resume(host::Host& host);
     bool attached() const { return host_ != nullptr; }
 
     Targets& targets() { return targets_; }
@@ -101,6 +104,7 @@ class Model final : public host::Simulation {
     double written_altitude_ = 0;  // the indicated altitude the model wrote last
     double east_nm_ = 0, north_nm_ = 0;
     bool running_ = false;
+    bool started_ = false;  // attached at least once
     double power_ = 0;          // the engine's power this update, 0 .. 1
     int start_ticks_ = 0;       // updates the starter has been held at START
     double dme_[2] = {-1, -1};  // the distances of the last update, for the DME speed

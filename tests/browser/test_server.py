@@ -3,6 +3,7 @@ its event stream sends (nothing while nothing changes; only what changed otherwi
 import signal
 import subprocess
 import os
+import tempfile
 import unittest
 
 import live
@@ -77,6 +78,32 @@ class ServeTest(unittest.TestCase):
             self.assertEqual(png[:8], b'\x89PNG\r\n\x1a\n')
             changed = {v['key']: v['value'] for m in messages for v in m['vars']}
             self.assertEqual(changed, {'token:74': 3000})
+            stream.close()
+
+    def test_the_model_flies_until_switched_off_and_on_again(self):
+        # The test panel's values with a climb: the altitude moves at every update, the
+        # altimeter's picture at every whole foot.
+        with tempfile.NamedTemporaryFile('w', suffix='.panel', delete=False) as script:
+            with open(live.VALUES) as values:
+                script.write(values.read() + '\nsim climb 1000\n')
+        self.addCleanup(os.unlink, script.name)
+        with live.Server(script=script.name) as server:
+            stream = live.EventStream(server)
+            [hello] = stream.next()
+            self.assertTrue(hello['state']['simulation'])
+            def moved(messages):
+                self.assertTrue(all('token:74' in {v['key'] for v in m['vars']} for m in messages))
+                return sum(1 for m in messages if 'gauge/alt' in {p['key'] for p in m['patches']})
+            self.assertGreaterEqual(moved(sum((stream.next() for _ in range(30)), [])), 5)
+            self.assertEqual(server.post('/control', action='simulation-off'), 204)
+            messages = []
+            while not stream.silent_for(1.0):
+                messages += stream.next()
+            self.assertFalse(messages[-1]['state']['simulation'])
+            self.assertEqual(server.post('/control', action='simulation-on'), 204)
+            resumed = sum((stream.next() for _ in range(30)), [])
+            self.assertTrue(resumed[0]['state']['simulation'])
+            self.assertGreaterEqual(moved(resumed), 5)
             stream.close()
 
     def test_refuses_bad_requests_with_the_reason(self):

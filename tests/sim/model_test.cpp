@@ -102,6 +102,19 @@ TEST_F(Profile, ClimbingTurnMovesAltitudeHeadingAndTheTurnIndications) {
     EXPECT_LT(v.get(kAirspeed), 95);
 }
 
+TEST_F(Profile, ResumedModelFliesOnFromWhereItStopped) {
+    model_.targets() = {.climb_fpm = 600, .turn_dps = 0};
+    seconds(10);
+    model_.detach();
+    const double stopped = v.get(kAltitude);
+    host_.update(36);  // off: nothing moves
+    EXPECT_EQ(v.get(kAltitude), stopped);
+    model_.resume(host_);  // not the start state: on from here, with the same targets
+    EXPECT_EQ(v.get(kAltitude), stopped);
+    seconds(10);
+    EXPECT_NEAR(v.get(kAltitude), stopped + 100, 5);
+}
+
 TEST_F(Profile, EngineFollowsTheLevers) {
     seconds(5);
     const double rpm = v.get(kRpm), manifold = v.get(kManifold);

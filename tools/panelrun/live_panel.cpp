@@ -140,6 +140,7 @@ LivePanel::LivePanel(const PanelOptions& options) : session_(options), light_(op
     // `sim off` switches the model off.
     session_.model.attach(session_.host);
     session_.run_script();
+    sent_simulating_ = session_.model.attached();
     light_ = session_.drawing.light();
     const render::PanelConfig& config = session_.panel.config();
     std::map<std::uint32_t, std::set<std::string>> readers;
@@ -319,6 +320,14 @@ void LivePanel::pause(bool paused) {
     paused_ = paused;
 }
 
+void LivePanel::simulate(bool on) {
+    std::lock_guard lock(mutex_);
+    if (on)
+        session_.model.resume(session_.host);
+    else
+        session_.model.detach();
+}
+
 void LivePanel::step() {
     std::lock_guard lock(mutex_);
     step_ = true;
@@ -431,8 +440,10 @@ std::string LivePanel::publish_changes() {
         t.announced = true;
     }
 
-    const bool state_changed = paused_ != sent_paused_;
+    const bool simulating = session_.model.attached();
+    const bool state_changed = paused_ != sent_paused_ || simulating != sent_simulating_;
     sent_paused_ = paused_;
+    sent_simulating_ = simulating;
     if (patches.empty() && windows.empty() && log == "[]" && vars.empty() && !state_changed)
         return {};
     return "{\"type\":\"tick\",\"tick\":" + json::number(host.variables().get(TICK18)) +
@@ -470,7 +481,8 @@ std::string LivePanel::log_entries() {
 }
 
 std::string LivePanel::state_json() const {
-    return std::string("{\"paused\":") + (paused_ ? "true" : "false") + ",\"light\":\"" +
+    return std::string("{\"paused\":") + (paused_ ? "true" : "false") +
+           ",\"simulation\":" + (session_.model.attached() ? "true" : "false") + ",\"light\":\"" +
            render::to_string(light_) + "\",\"rate\":" + std::to_string(kUpdatesPerSecond) + "}";
 }
 

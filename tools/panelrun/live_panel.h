@@ -91,6 +91,8 @@ class LivePanel {
     // text, or empty when done.
     std::string set_variable(const std::string& key, const std::string& value);
     void pause(bool paused);
+    // Switches the simulation model on (where it stopped) or off; the variables keep their values.
+    void simulate(bool on);
     void step();
     void set_light(render::Light light);
     // Everything a page that just connected needs, as one message, and the number of the last
@@ -150,6 +152,7 @@ class LivePanel {
     bool first_ = true;
     render::Light sent_light_ = render::Light::Day;
     bool sent_paused_ = false;
+    bool sent_simulating_ = false;
     std::uint64_t drawn_version_ = 0;
 
     std::deque<MouseInput> inputs_;

@@ -157,12 +157,15 @@ void routes(httplib::Server& server, LivePanel& live) {
         const std::string action = req.get_param_value("action");
         if (action == "pause" || action == "resume")
             live.pause(action == "pause");
+        else if (action == "simulation-on" || action == "simulation-off")
+            live.simulate(action == "simulation-on");
         else if (action == "step")
             live.step();
         else if (action == "day" || action == "night")
             live.set_light(render::parse_light(action));
         else
-            throw std::invalid_argument("action is pause, resume, step, day or night");
+            throw std::invalid_argument(
+                "action is pause, resume, step, day, night, simulation-on or simulation-off");
         res.status = 204;
     });
 
@@ -233,12 +236,14 @@ class Ticker {
 }  // namespace
 
 const char* serve_help() {
-    return "serve   sets the panel up as render does (its script run first), then serves it\n"
-           "        live on 127.0.0.1:PORT (--port 0 or none: a free port) and prints\n"
-           "        {\"serve\":\"http://127.0.0.1:PORT/\"}. The host updates 18 times a second;\n"
-           "        the page shows the panel, takes the mouse (press, hold, drag, hover) and\n"
-           "        lists the variables the gauges read, editable, and the log of key events,\n"
-           "        window calls and named-variable writes, with pause, step, day and night.\n"
+    return "serve   sets the panel up as render does, with the simulation model on (the\n"
+           "        script runs after it: its values move the aircraft, its 'sim off' stops\n"
+           "        the model), then serves it live on 127.0.0.1:PORT (--port 0 or none: a\n"
+           "        free port) and prints {\"serve\":\"http://127.0.0.1:PORT/\"}. The host\n"
+           "        updates 18 times a second; the page shows the panel, takes the mouse\n"
+           "        (press, hold, drag, hover) and lists the variables the gauges read,\n"
+           "        editable, and the log of key events, window calls and named-variable\n"
+           "        writes, with pause, step, day and night and the model on or off.\n"
            "        Runs until Ctrl-C (SIGINT) or SIGTERM, then exits 0. A port in use stops\n"
            "        with exit status 2.\n";
 }

@@ -12,6 +12,7 @@ const varFilter = document.getElementById('var-filter');
 const logList = document.getElementById('log');
 const windowList = document.getElementById('windows');
 const pauseButton = document.getElementById('pause');
+const simulationButton = document.getElementById('simulation');
 const stepButton = document.getElementById('step');
 const lightButton = document.getElementById('light');
 
@@ -20,7 +21,7 @@ const kMaxLog = 500;
 // What the page has: for tests and for the curious, in the console.
 const live = {
   tick: 0,
-  state: { paused: false, light: 'day', rate: 18 },
+  state: { paused: false, simulation: true, light: 'day', rate: 18 },
   hellos: 0,     // whole panels received
   messages: 0,   // event-stream messages received
   drawn: 0,      // patches drawn
@@ -71,6 +72,8 @@ function showState() {
   pauseButton.textContent = live.state.paused ? 'Resume' : 'Pause';
   stepButton.disabled = !live.state.paused;
   lightButton.textContent = live.state.light === 'day' ? 'Night' : 'Day';
+  simulationButton.textContent = live.state.simulation ? 'Model off' : 'Model on';
+  simulationButton.dataset.on = live.state.simulation;
   statusLine.textContent =
       `tick ${live.tick}` + (live.state.paused ? ' · paused' : ` · ${live.state.rate} Hz`);
   statusLine.dataset.paused = live.state.paused;
@@ -355,6 +358,8 @@ function showHelp(info, at) {
 pauseButton.addEventListener('click', () =>
   post('/control', { action: live.state.paused ? 'resume' : 'pause' }));
 stepButton.addEventListener('click', () => post('/control', { action: 'step' }));
+simulationButton.addEventListener('click', () =>
+  post('/control', { action: live.state.simulation ? 'simulation-off' : 'simulation-on' }));
 lightButton.addEventListener('click', () =>
   post('/control', { action: live.state.light === 'day' ? 'night' : 'day' }));
 const fitButton = document.getElementById('fit');
