@@ -48,13 +48,13 @@ struct ElementState {
     // What the gauge's change counter last counted of the element's flags, which module code can
     // change at any time; counted when the counter is read.
     mutable bool counted_hidden = false;
-    int image_index = -1;               // icons: image shown, -1 for none; type 3 steps to it
-    double value = 0;                   // callback result, or the raw variable
-    double angle = 0;                   // needles: unwrapped degrees clockwise, rate-limited
-    double x = 0, y = 0, rotation = 0;  // sliders, moving images, sprites
-    std::optional<NeedleScale> scale;   // table needles
-    std::size_t scale_segment = 0;      // table needles: the segment their last value fell in
-    std::vector<char> text;             // strings: char_count + 1 bytes, zero-filled
+    int image_index = -1;                    // icons: image shown, -1 for none; type 3 steps to it
+    double value = 0;                        // callback result, or the raw variable
+    double angle = 0;                        // needles: unwrapped degrees clockwise, rate-limited
+    double x = 0, y = 0, rotation = 0;       // sliders, moving images, sprites
+    std::optional<NeedleScale> scale;        // table needles
+    std::size_t scale_segment = 0;           // table needles: the segment their last value fell in
+    std::vector<char> text;                  // strings: char_count + 1 bytes, zero-filled
     mutable std::vector<char> counted_text;  // strings: `text` as the counter last counted it
 
     // IMAGE_HIDDEN set or not drawn because of a failure.

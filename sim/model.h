@@ -104,7 +104,7 @@ class Model final : public host::Simulation {
     double written_altitude_ = 0;  // the indicated altitude the model wrote last
     double east_nm_ = 0, north_nm_ = 0;
     bool running_ = false;
-    bool started_ = false;  // attached at least once
+    bool started_ = false;      // attached at least once
     double power_ = 0;          // the engine's power this update, 0 .. 1
     int start_ticks_ = 0;       // updates the starter has been held at START
     double dme_[2] = {-1, -1};  // the distances of the last update, for the DME speed

@@ -37,9 +37,9 @@ TEST(NeedleScale, ASearchFromTheLastSegmentReadsWhatAWholeSearchReads) {
         {"a span too small to divide by", {0, 5e-324, 1, 2}},
     };
     // Sweeps up and down, jumps across the table, and leaves it both ways.
-    const double readings[] = {0,   5,   15,  35,    79,    81,   159,  161, 1e6, 70,  3,  -4,
-                               25,  25,  10,  10,    5e-324, 0.5, -1e9, inf, 12, nan, 17, -inf,
-                               150, 149, 0,   100.5, 30,    35,   20,   1};
+    const double readings[] = {0,  5,    15,  35,  79, 81,     159, 161,  1e6, 70, 3,
+                               -4, 25,   25,  10,  10, 5e-324, 0.5, -1e9, inf, 12, nan,
+                               17, -inf, 150, 149, 0,  100.5,  30,  35,   20,  1};
     for (const Case& c : cases) {
         const auto rows = table(c.values);
         const host::NeedleScale scale(kPivot, rows.data(), static_cast<std::uint32_t>(rows.size()));
@@ -59,8 +59,8 @@ TEST(NeedleScale, InterpolatesBetweenRowsAndAlongTheEndSegmentsBeyondThem) {
     struct Case {
         double value, angle;
     };
-    const Case cases[] = {{0, 0},   {5, 45},    {10, 90},  {20, 135}, {30, 180},
-                          {40, 225}, {-10, -90}, {7.5, 67.5}};
+    const Case cases[] = {{0, 0},    {5, 45},   {10, 90},   {20, 135},
+                          {30, 180}, {40, 225}, {-10, -90}, {7.5, 67.5}};
     std::size_t segment = 1;
     for (const Case& c : cases) {
         EXPECT_NEAR(scale.angle_for(c.value), c.angle, 1e-9) << c.value;

@@ -10,8 +10,8 @@
 #include "drawing_commands.h"
 #include "gauge_renderer.h"
 #include "host.h"
-#include "panel.h"
 #include "model.h"
+#include "panel.h"
 #include "resource_store.h"
 
 namespace panelrun {
