@@ -106,6 +106,20 @@ class ServeTest(unittest.TestCase):
             self.assertGreaterEqual(moved(resumed), 5)
             stream.close()
 
+    def test_serves_the_whole_aircraft(self):
+        aircraft = os.path.join(live.HERE, '..', '..', 'examples', 'aircraft')
+        with live.Server(panel=os.path.join(aircraft, 'panel.ini'),
+                         script=os.path.join(aircraft, 'flight.panel')) as server:
+            stream = live.EventStream(server)
+            [hello] = stream.next(timeout=30)
+            self.assertEqual((hello['width'], hello['height']), (2300, 1260))
+            self.assertEqual(len({g['alias'] for g in hello['gauges']}), len(hello['gauges']))
+            self.assertGreaterEqual(len(hello['gauges']), 81)
+            self.assertEqual({w['ident'] for w in hello['windows'] if w['open']}, {0, 65})
+            self.assertEqual(server.get(f"/picture/panel.png?v={hello['patches'][0]['v']}")[:4],
+                             b'\x89PNG')
+            stream.close()
+
     def test_refuses_bad_requests_with_the_reason(self):
         with live.Server() as server:
             self.assertEqual(server.post('/variable', key='token:74', value='high'), 400)

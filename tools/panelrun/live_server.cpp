@@ -61,7 +61,8 @@ void reply(httplib::Response& res, LivePanel& live, int status, std::string body
 void routes(httplib::Server& server, LivePanel& live) {
     for (const LiveAsset& asset : live_assets()) {
         const std::string_view name = asset.name;
-        const std::string path = name == "index.html" ? "/" : "/" + std::string(name);
+        std::string path = "/";
+        if (name != "index.html") path.append(name);  // appended: GCC 12 warns falsely on "/" + s
         server.Get(path, [&live, asset](const httplib::Request&, httplib::Response& res) {
             reply(res, live, 200,
                   std::string(reinterpret_cast<const char*>(asset.data), asset.size),
