@@ -24,16 +24,18 @@ struct Rows {
     std::vector<png_bytep> rows;
 };
 
-Rows rows_of(cairo_surface_t* surface) {
+// The rectangle (x0, y0, width, height) of an ARGB32 surface, which it must lie within.
+Rows rows_of(cairo_surface_t* surface, int x0, int y0, int width, int height) {
     cairo_surface_flush(surface);
     Rows out;
-    out.width = cairo_image_surface_get_width(surface);
-    out.height = cairo_image_surface_get_height(surface);
+    out.width = width;
+    out.height = height;
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     const auto pixel = [&](int x, int y) {
         std::uint32_t argb;
-        std::memcpy(&argb, data + static_cast<std::size_t>(y) * stride + 4 * std::size_t(x), 4);
+        std::memcpy(&argb,
+                    data + static_cast<std::size_t>(y0 + y) * stride + 4 * std::size_t(x0 + x), 4);
         return argb;
     };
     for (int y = 0; y < out.height && !out.alpha; ++y)
@@ -69,9 +71,17 @@ Rows rows_of(cairo_surface_t* surface) {
     return out;
 }
 
+void append(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), length);
+}
+
+void no_flush(png_structp) {}
+
+// Encodes through `write` into `io` (libpng's own writer to a FILE* when `write` is null).
 // libpng reports errors by a long jump back into the function that set it up; nothing in that
 // function has a destructor, so the jump skips none. False when libpng failed.
-bool encode(std::FILE* file, const Rows& rows) {
+bool encode(const Rows& rows, void* io, png_rw_ptr write, png_flush_ptr flush) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
@@ -79,7 +89,7 @@ bool encode(std::FILE* file, const Rows& rows) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, io, write, flush);
     // Fast deflate and no row filter: panel pictures are mostly runs of one colour, which
     // deflate finds as they stand. On the demo panel this writes a file no larger than Cairo's
     // own writer (deflate level 6, a filter tried per row) in a fraction of the time; the Sub or
@@ -105,17 +115,25 @@ void write_png_file(cairo_surface_t* surface, const std::filesystem::path& path)
     };
     if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
         fail("not an ARGB32 picture");
-    const Rows rows = rows_of(surface);
+    const Rows rows = rows_of(surface, 0, 0, cairo_image_surface_get_width(surface),
+                              cairo_image_surface_get_height(surface));
     if (rows.width <= 0 || rows.height <= 0) fail("empty picture");
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) fail("cannot open the file");
-    const bool encoded = encode(file, rows);
+    const bool encoded = encode(rows, file, nullptr, nullptr);
     const bool closed = std::fclose(file) == 0;
     if (!encoded || !closed) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);  // no half-written picture left behind
         fail("error while writing");
     }
+}
+
+std::string encode_png(cairo_surface_t* surface, int x, int y, int width, int height) {
+    std::string out;
+    if (!encode(rows_of(surface, x, y, width, height), &out, append, no_flush))
+        throw RenderError("cannot encode a PNG picture");
+    return out;
 }
 
 }  // namespace render

@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <filesystem>
+#include <string>
 
 namespace render {
 
@@ -13,5 +14,10 @@ namespace render {
 // wrote. A picture with no transparent pixel is written without an alpha channel. Throws
 // RenderError naming the path when the file cannot be written.
 void write_png_file(cairo_surface_t* surface, const std::filesystem::path& path);
+
+// The rectangle (x, y, width, height), which must lie within the ARGB32 surface, as the bytes of
+// a PNG written as write_png_file writes a file: the same pixels. Throws RenderError when libpng
+// fails.
+std::string encode_png(cairo_surface_t* surface, int x, int y, int width, int height);
 
 }  // namespace render

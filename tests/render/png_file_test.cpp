@@ -1,11 +1,14 @@
-// PNG files the renderer writes read back as the same pixels, whatever their alpha.
+// PNG files and in-memory PNGs the renderer writes read back as the same pixels, whatever their
+// alpha.
 #include "png_file.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "picture.h"
@@ -51,6 +54,26 @@ TEST(PngFile, ReadsBackAsTheSamePixelsAsCairosOwnWriter) {
         EXPECT_EQ(a.rgba(), picture.rgba());
         std::filesystem::remove(ours);
         std::filesystem::remove(cairos);
+    }
+}
+
+TEST(PngFile, InMemoryARectangleReadsBackAsThoseSamePixels) {
+    for (const bool opaque : {false, true}) {
+        SCOPED_TRACE(opaque ? "opaque" : "with alpha");
+        const render::Picture picture = sample_picture(opaque);
+        const std::string png = render::encode_png(picture.surface(), 100, 2, 50, 5);
+        const auto file = temp_file("region");
+        std::ofstream(file, std::ios::binary) << png;
+        const render::Picture region = render::Picture::read_png(file);
+        std::filesystem::remove(file);
+        ASSERT_EQ(region.width(), 50);
+        ASSERT_EQ(region.height(), 5);
+        // Row by row against the same rectangle of the picture, alpha undone the same way.
+        const auto all = picture.rgba(), cut = region.rgba();
+        for (int y = 0; y < 5; ++y)
+            EXPECT_TRUE(std::equal(cut.begin() + y * 50 * 4, cut.begin() + (y + 1) * 50 * 4,
+                                   all.begin() + ((y + 2) * 256 + 100) * 4))
+                << "row " << y;
     }
 }
 

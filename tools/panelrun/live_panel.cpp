@@ -7,7 +7,7 @@
 
 #include "json.h"
 #include "numbers.h"
-#include "png_memory.h"
+#include "png_file.h"
 
 namespace panelrun {
 
@@ -370,7 +370,8 @@ void LivePanel::tick() {
 }
 
 std::string LivePanel::cut(const render::Picture& picture, Patch patch) {
-    std::string png = encode_png(picture.surface(), patch.x, patch.y, patch.width, patch.height);
+    std::string png =
+        render::encode_png(picture.surface(), patch.x, patch.y, patch.width, patch.height);
     encoded_bytes_ += png.size();
     patch.version = ++picture_version_;
     pictures_[patch.key] = {patch.version, std::move(png)};
