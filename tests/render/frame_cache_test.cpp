@@ -194,10 +194,7 @@ TEST(PanelFrameCache, CachedPanelEqualsPanelDrawnFromScratch) {
     render::ResourceStore store(RESOURCES_DIR);
     render::GaugeRenderer renderer(store);
     PanelScene cached(config);
-    for (const auto& g : cached.host.gauges())
-        if (!render_test::art_present(*g))
-            GTEST_SKIP() << "the artwork of \"" << g->header().gauge_name
-                         << "\" is not in resources/ yet";
+    if (const auto why = render_test::missing_art(cached.host)) GTEST_SKIP() << *why;
 
     std::uint64_t drawn = 0;
     for (std::size_t s = 0; s < std::size(kSteps); ++s) {

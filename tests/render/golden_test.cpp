@@ -274,10 +274,7 @@ using GoldenDemo = gauge_test::HostTest;
 TEST_F(GoldenDemo, MatchesItsReference) {
     const std::filesystem::path demo = std::filesystem::path(TEST_SOURCE_DIR) / "../examples/demo";
     render::Panel panel(host_, render::read_panel_config(demo / "panel.ini"), {GAUGE_OUTPUT_DIR});
-    for (const auto& g : host_.gauges())
-        if (!render_test::art_present(*g))
-            GTEST_SKIP() << "the artwork of \"" << g->header().gauge_name
-                         << "\" is not in resources/ yet";
+    if (const auto why = render_test::missing_art(host_)) GTEST_SKIP() << *why;
     host_.update();
     host::ScriptRunner runner(host_, {});
     std::ifstream script(demo / "demo.panel");

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,16 @@ inline bool art_present(const host::Gauge& gauge) {
             if (!std::filesystem::exists(render::bitmap_path(resources, module, id))) return false;
     }
     return true;
+}
+
+// Why a test of the host's placed gauges cannot draw them yet: the first gauge whose artwork is
+// not in resources/ (the test then skips); nothing when every one is there.
+inline std::optional<std::string> missing_art(const host::Host& host) {
+    for (const auto& g : host.gauges())
+        if (!art_present(*g))
+            return "the artwork of \"" + std::string(g->header().gauge_name) +
+                   "\" is not in resources/ yet";
+    return std::nullopt;
 }
 
 }  // namespace render_test
