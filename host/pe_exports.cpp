@@ -143,7 +143,8 @@ class Image {
         const Place place = locate(rva, 1, "an export name");
         const std::uint64_t end = std::min(place.section_end, place.offset + kMaxNameBytes);
         for (std::uint64_t i = place.offset; i < end; ++i)
-            if (bytes_[i] == 0) return {bytes_.text(place.offset), i - place.offset};
+            if (bytes_[i] == 0)  // at most kMaxNameBytes, so the length fits any size_t
+                return {bytes_.text(place.offset), static_cast<std::size_t>(i - place.offset)};
         throw PeError("an export name is not terminated");
     }
 

@@ -19,6 +19,12 @@
 #    with exactly the lines expected of it: WinExtraExport exports a third symbol,
 #    WinMissingBitmap lacks bitmap 257; and so must Tarvic0 itself against a copy of its manifest
 #    that gives bitmap 257 another height.
+# 4. The modules' own code (the objects of modules/ and framework/ in BUILD_WINDOWS_DIR) holds no
+#    x87 arithmetic: the modules compute with SSE2 in double precision as every other build does
+#    (-msse2 -mfpmath=sse). The count is printed; loads and stores (fld, fstp: a float is
+#    returned in an x87 register) and the integer conversions (fild, fistp, fisttp) are no
+#    arithmetic. The same count on Tarvic0 compiled for the x87 unit (fixtures, WinX87) must find
+#    some.
 #
 # Prints one line per module and per finding; exit status 0 when all three steps pass, 1 when any
 # fails, 2 on a usage error or a build missing what the check needs. Installs python3-pefile when
@@ -90,4 +96,26 @@ cp -r "$root/resources/Tarvic0" "$other/"
 sed -i 's/^257\t159\t16\t8\t/257\t159\t17\t8\t/' "$other/Tarvic0/bitmaps.tsv"
 expect_rejected "$windows/gauges/Tarvic0.gau" "$other" \
   "bitmap 257: 159 x 16 at 8 bits per pixel, but the manifest says 159 x 17 at 8 bits per pixel"
+
+# 4. x87 arithmetic: add, subtract, multiply, divide (with integer operands too), the unit's
+# functions and its comparisons, in AT&T mnemonics as objdump prints them.
+x87_arithmetic() {  # DIR...: prints the count of x87 arithmetic instructions in the objects below
+  find "$@" -name '*.obj' -print0 | xargs -0 -r i686-w64-mingw32-objdump -d --no-show-raw-insn |
+    awk -F'\t' 'NF >= 2 && $2 ~ /^f(i?(add|sub|subr|mul|div|divr)[slpq]?|sqrt|abs|chs|rndint|prem1?|scale|xtract|sin|cos|sincos|ptan|patan|2xm1|yl2x|yl2xp1|i?u?comi?p?p?[sl]?|tst|xam)( |$)/ { n++ }
+      END { print n + 0 }'
+}
+own=$(x87_arithmetic "$windows/modules" "$windows/framework")
+if ((own == 0)); then
+  echo "x87: the modules' own code holds 0 x87 arithmetic instructions"
+else
+  echo "x87: error: the modules' own code holds $own x87 arithmetic instructions (built without -mfpmath=sse?)"
+  status=1
+fi
+x87=$(x87_arithmetic "$windows/tests/fixtures/windows/CMakeFiles/WinX87.dir")
+if ((x87 > 0)); then
+  echo "self-test: the count finds $x87 x87 arithmetic instructions in Tarvic0 built for the x87 unit"
+else
+  echo "self-test: error: the count finds no x87 arithmetic in Tarvic0 built for the x87 unit"
+  status=1
+fi
 exit $status

@@ -14,9 +14,22 @@ if [ "${1:-}" = "--only" ]; then
 fi
 packages+=("$@")
 
+# installed NAME[:ARCH]: whether the package is installed for the architecture meant, ARCH when
+# given, else the machine's own (or for all architectures). Once packages of another architecture
+# are installed beside the machine's own (the 32-bit build's), a plain name answers one status per
+# installed architecture.
+native=$(dpkg --print-architecture)
+installed() {
+  local name=${1%%:*} arch=$native
+  [[ $1 != *:* ]] || arch=${1#*:}
+  local states
+  states=$(dpkg-query -W -f='${Status} ${Architecture}\n' "$name" 2>/dev/null) || return 1
+  grep -Eqx "install ok installed ($arch|all)" <<<"$states"
+}
+
 missing=()
 for p in "${packages[@]}"; do
-  [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
 if ((${#missing[@]} == 0)); then
   echo "deps: all ${#packages[@]} packages needed are installed"
@@ -42,6 +55,13 @@ step() {
   fi
 }
 
+# A package of another architecture (libgtest-dev:i386) needs that architecture known first.
+for p in "${missing[@]}"; do
+  arch=${p#*:}
+  [[ $p == *:* && $arch != "$native" ]] || continue
+  dpkg --print-foreign-architectures | grep -x "$arch" >/dev/null ||
+    step "adding the $arch architecture" $sudo dpkg --add-architecture "$arch"
+done
 step "updating the package lists" $sudo apt-get update
 step "installing ${missing[*]}" \
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"

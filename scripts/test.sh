@@ -3,6 +3,8 @@
 #   test.sh                   GCC (CMake's default compiler), RelWithDebInfo, in build/
 #   test.sh --sanitize        AddressSanitizer + UndefinedBehaviorSanitizer build in build-sanitize/
 #   test.sh --clang --release Clang, Release, in build-clang-release/
+#   test.sh --i386            GCC, 32-bit x86 (-m32), in build-i386/, every test run under
+#                             qemu-i386; then every panel script compared with build/'s answers
 # Any of --gcc/--clang, --debug/--release/--relwithdebinfo/--minsizerel and --sanitize combine;
 # each combination builds in a directory of its own (build[-clang][-TYPE][-sanitize]/).
 # GAUGES_COMPILER=gcc|clang and GAUGES_BUILD_TYPE=TYPE choose the same from the environment.
@@ -10,25 +12,40 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/options.sh"
 sanitize=0
+i386=0
 while (($#)); do
   if [ "$1" = --sanitize ]; then
     sanitize=1
+  elif [ "$1" = --i386 ]; then
+    i386=1
   elif ! parse_option "$1"; then
     echo "test.sh: unknown option '$1'" >&2
-    sed -n '2,8s/^# \{0,1\}//p' "$0" >&2
+    sed -n '2,10s/^# \{0,1\}//p' "$0" >&2
     exit 2
   fi
   shift
 done
 check_options
+if ((i386)) && { ((sanitize)) || [ "$compiler" = clang ]; }; then
+  echo "test.sh: --i386 builds with GCC and without the sanitizers" >&2
+  exit 2
+fi
 
 # The browser tests of the live page drive headless Chromium from Debian's python3.
-extra=(chromium chromium-driver python3-selenium python3-pil)
+# The 32-bit build leaves them out (see the README).
+extra=()
+((i386)) || extra+=(chromium chromium-driver python3-selenium python3-pil)
 [ "$compiler" != clang ] || extra+=(clang)
 "$root/scripts/deps.sh" "${extra[@]}"
 build=(--"${build_type,,}")
 [ -z "$compiler" ] || build+=(--"$compiler")
-if ((sanitize)); then
+if ((i386)); then
+  # The 32-bit build: -m32 with the i386 packages of the libraries, run by user-mode emulation.
+  "$root/scripts/deps.sh" --only qemu-user g++-multilib libcairo2-dev:i386 libfontconfig-dev:i386 \
+    libgtest-dev:i386 libcpp-httplib-dev:i386
+  dir=$(default_build_dir "$root" -i386)
+  "$root/scripts/build.sh" "${build[@]}" "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/linux-i386.cmake"
+elif ((sanitize)); then
   dir=$(default_build_dir "$root" -sanitize)
   "$root/scripts/build.sh" "${build[@]}" "$dir" -DGAUGES_SANITIZE=ON
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -41,3 +58,12 @@ else
 fi
 cd "$dir"
 ctest --output-on-failure -j "$(nproc)"
+
+if ((i386)); then
+  # The same answers as the 64-bit build of the same type, which is brought up to date first.
+  reference=$(default_build_dir "$root")
+  [ -f "$reference/CMakeCache.txt" ] ||
+    cmake -S "$root" -B "$reference" -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
+  cmake --build "$reference" -j "$(nproc)" --target panelrun gauges
+  "$root/scripts/compare_builds.sh" --emulator qemu-i386 "$reference" "$dir"
+fi

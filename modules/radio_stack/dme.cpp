@@ -35,8 +35,9 @@ std::int8_t dme_source = 0;  // 0 NAV 1, 1 NAV 2
 constexpr char empty_text[] = "";
 
 // Distance: the selected station's distance with one truncated tenth, or the dashes for no
-// distance. The tenth is taken from the distance times ten, so a distance such as 1.2, held in
-// binary as slightly less, still reads 1.2. Returns the NAV 1 distance.
+// distance. The tenth is taken from the distance times ten (truncate_tenths), so a distance such
+// as 1.2 or 4.1, held in binary as slightly less, still reads as written. Returns the NAV 1
+// distance.
 double FSAPI distance_text(ELEMENT_STRING* element) {
     const double d1 = var_float64(element->source_var[0].var_value);
     if (!readout_on(element, dme_power, empty_text)) return d1;
@@ -48,7 +49,7 @@ double FSAPI distance_text(ELEMENT_STRING* element) {
     } else {
         const std::int32_t i = truncate_to_i32(d);
         // d * 10 may round up to the next whole mile just below it; the tenth stays a digit.
-        const std::int32_t t = std::min(truncate_to_i32(d * 10.0) - 10 * i, 9);
+        const std::int32_t t = std::min(truncate_tenths(d) - 10 * i, 9);
         write_int_text(element->string, element->char_count, "%3d.%1d NM", i, t);
     }
     return d1;

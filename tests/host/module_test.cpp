@@ -214,10 +214,12 @@ TEST(ModuleCopies, RefusedFilesRunNoCodeAndLeaveNothingBehind) {
          "not a loadable module: the program headers lie past the end of the file"},
         {written("cut.gau", {module.begin(), module.begin() + loaded_end - 1}),
          "not a loadable module: a segment lies past the end of the file"},
-        {edited("executable.gau", offsetof(Elf64_Ehdr, e_type), ET_EXEC),
+        {edited("executable.gau", offsetof(ElfW(Ehdr), e_type), ET_EXEC),
          "not a loadable module: not a shared library (ELF type 2)"},
-        {edited("machine.gau", offsetof(Elf64_Ehdr, e_machine), 0x1234),
-         "not a loadable module: built for 64-bit machine 4660, this host runs"},
+        {edited("machine.gau", offsetof(ElfW(Ehdr), e_machine), 0x1234),
+         // The module is built for this host, so its class is the host's: 64-bit or 32-bit.
+         std::string("not a loadable module: built for ") + (sizeof(void*) == 8 ? "64" : "32") +
+             "-bit machine 4660, this host runs"},
         {large, ": larger than 64 MiB, the most the host loads"},
         {fifo, ": not a regular file"},
         {inputs / "folder.gau", ": not a regular file"},
@@ -303,9 +305,13 @@ class Panelrun {
         for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&signals, s);
         posix_spawnattr_setsigdefault(&attributes, &signals);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-        char* argv[] = {const_cast<char*>(PANELRUN), const_cast<char*>("script"),
-                        const_cast<char*>("-"), nullptr};
-        const int error = ::posix_spawn(&pid_, PANELRUN, &actions, &attributes, argv, environ);
+        // Through the emulator when this build runs under one (PANELRUN_EMULATOR, else empty).
+        std::vector<char*> argv;
+        if (*PANELRUN_EMULATOR) argv.push_back(const_cast<char*>(PANELRUN_EMULATOR));
+        for (const char* arg : {PANELRUN, "script", "-"}) argv.push_back(const_cast<char*>(arg));
+        argv.push_back(nullptr);
+        const int error =
+            ::posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
         ::close(fds[0]);
