@@ -22,7 +22,8 @@
 # 4. The modules' own code (the objects of modules/ and framework/ in BUILD_WINDOWS_DIR) holds no
 #    x87 arithmetic: the modules compute with SSE2 in double precision as every other build does
 #    (-msse2 -mfpmath=sse). The count is printed; loads and stores (fld, fstp: a float is
-#    returned in an x87 register) and the integer conversions (fild, fistp, fisttp) are no
+#    returned in an x87 register), the integer conversions (fild, fistp, fisttp) and the sign
+#    operations (fchs, fabs: exact, as in `fld1; fchs`, which loads a returned -1.0) are no
 #    arithmetic. The same count on Tarvic0 compiled for the x87 unit (fixtures, WinX87) must find
 #    some.
 #
@@ -98,10 +99,11 @@ expect_rejected "$windows/gauges/Tarvic0.gau" "$other" \
   "bitmap 257: 159 x 16 at 8 bits per pixel, but the manifest says 159 x 17 at 8 bits per pixel"
 
 # 4. x87 arithmetic: add, subtract, multiply, divide (with integer operands too), the unit's
-# functions and its comparisons, in AT&T mnemonics as objdump prints them.
+# functions and its comparisons, in AT&T mnemonics as objdump prints them: whatever rounds to the
+# unit's precision or compares what did.
 x87_arithmetic() {  # DIR...: prints the count of x87 arithmetic instructions in the objects below
   find "$@" -name '*.obj' -print0 | xargs -0 -r i686-w64-mingw32-objdump -d --no-show-raw-insn |
-    awk -F'\t' 'NF >= 2 && $2 ~ /^f(i?(add|sub|subr|mul|div|divr)[slpq]?|sqrt|abs|chs|rndint|prem1?|scale|xtract|sin|cos|sincos|ptan|patan|2xm1|yl2x|yl2xp1|i?u?comi?p?p?[sl]?|tst|xam)( |$)/ { n++ }
+    awk -F'\t' 'NF >= 2 && $2 ~ /^f(i?(add|sub|subr|mul|div|divr)[slpq]?|sqrt|rndint|prem1?|scale|xtract|sin|cos|sincos|ptan|patan|2xm1|yl2x|yl2xp1|i?u?comi?p?p?[sl]?|tst|xam)( |$)/ { n++ }
       END { print n + 0 }'
 }
 own=$(x87_arithmetic "$windows/modules" "$windows/framework")
