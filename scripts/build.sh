@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
 # Configures and builds into a build directory:
-#   build.sh [--gcc|--clang] [--debug|--release|--relwithdebinfo|--minsizerel] [BUILD_DIR] [cmake options...]
+#   build.sh [--gcc|--clang] [--debug|--release|--relwithdebinfo|--minsizerel] [--target NAME]...
+#            [BUILD_DIR] [cmake options...]
+# Every target is built unless --target names the ones wanted.
 # The default directory is build/ for the default compiler and type, else named after them
 # (build-release/, build-clang-release/, ...). GAUGES_COMPILER and GAUGES_BUILD_TYPE choose the
 # same from the environment.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/options.sh"
-while (($#)) && parse_option "$1"; do shift; done
+targets=()
+while (($#)); do
+  if [ "$1" = --target ] && (($# > 1)); then
+    targets+=(--target "$2")
+    shift 2
+  elif parse_option "$1"; then
+    shift
+  else
+    break
+  fi
+done
 check_options
 dir=$(default_build_dir "$root")
 if (($#)) && [[ $1 != -* ]]; then
@@ -33,4 +45,4 @@ if [ -n "$compiler" ]; then
   fi
 fi
 cmake -S "$root" -B "$dir" "${args[@]}" "$@" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+cmake --build "$dir" -j "$(nproc)" "${targets[@]}"

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer fuzzers (Clang, AddressSanitizer, UndefinedBehaviorSanitizer) in
-# build-fuzz/ and runs each for a bounded time on its corpus in fuzz/corpus/NAME/:
+# build-clang-sanitize/, the directory `test.sh --clang --sanitize` builds and tests in, and runs
+# each for a bounded time on its corpus in fuzz/corpus/NAME/, as many at once as there are cores:
 #   fuzz.sh [--time SECONDS] [NAME...]    NAME: bitmap, panel, script, gauge (default: all four)
 # SECONDS is each fuzzer's running time (default 45). Inputs that reach new code are merged into
 # the corpus folders, which are kept in the repository. A crash, a sanitizer report, a leak, an
 # input slower than 10 s or one needing more than 2 GB stops that fuzzer; the failing input is
-# kept in build-fuzz/artifacts/ and the script exits with status 1 after running the rest.
+# kept in build-clang-sanitize/artifacts/ and the script exits with status 1 after running the
+# rest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=45
@@ -30,33 +32,44 @@ done
 ((${#names[@]})) || names=(bitmap panel script gauge)
 
 "$root/scripts/deps.sh" clang libclang-rt-14-dev
-build="$root/build-fuzz"
-cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER="$(command -v clang++)" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAUGES_SANITIZE=ON -DGAUGES_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --target fuzzers -j "$(nproc)"
+build="$root/build-clang-sanitize"
+"$root/scripts/build.sh" --clang --relwithdebinfo --target fuzzers "$build" \
+  -DGAUGES_SANITIZE=ON -DGAUGES_FUZZ=ON
 
 export LSAN_OPTIONS=suppressions="$root/scripts/leak_suppressions.txt"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 mkdir -p "$build/artifacts"
-failed=()
-for name in "${names[@]}"; do
-  corpus="$root/fuzz/corpus/$name"
+
+# fuzz NAME: runs one fuzzer, merges what it found into its corpus, prints one line (and the end
+# of its log when it failed) and leaves its exit status in build/NAME.status.
+fuzz() {
+  local name=$1 corpus="$root/fuzz/corpus/$1" log="$build/$1.log" work before after runs status=0
   work=$(mktemp -d "${TMPDIR:-/tmp}/gauge-fuzz-$name.XXXXXX")
-  log="$build/$name.log"
   before=$(find "$corpus" -type f | wc -l)
-  status=0
   "$build/fuzz/${name}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$build/artifacts/$name-" "$work" "$corpus" >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) second.*/\1 runs in \2 s/p' "$log")
-  if ((status)); then
-    failed+=("$name")
-    echo "fuzz: $name FAILED (exit status $status); the end of $log:"
-    tail -n 40 "$log"
-  fi
   "$build/fuzz/${name}_fuzzer" -merge=1 "$corpus" "$work" >>"$log" 2>&1 || true
   rm -rf "$work"
   after=$(find "$corpus" -type f | wc -l)
+  if ((status)); then
+    echo "fuzz: $name FAILED (exit status $status); the end of $log:"
+    tail -n 40 "$log"
+  fi
   echo "fuzz: $name: ${runs:-stopped}, corpus $before -> $after inputs"
+  echo "$status" >"$build/$name.status"
+}
+
+cores=$(nproc)
+for name in "${names[@]}"; do
+  while (($(jobs -rp | wc -l) >= cores)); do wait -n || true; done
+  rm -f "$build/$name.status"
+  fuzz "$name" &
+done
+wait
+failed=()
+for name in "${names[@]}"; do
+  [ "$(cat "$build/$name.status" 2>/dev/null)" = 0 ] || failed+=("$name")
 done
 if ((${#failed[@]})); then
   echo "fuzz: failed: ${failed[*]} (inputs in $build/artifacts/)" >&2

@@ -31,9 +31,9 @@ if ((i386)) && { ((sanitize)) || [ "$compiler" = clang ]; }; then
   exit 2
 fi
 
-# The browser tests of the live page drive headless Chromium from Debian's python3.
-# The 32-bit build leaves them out (see the README).
-extra=()
+# python3 sums up the run at the end. The browser tests of the live page drive headless Chromium
+# from Debian's python3; the 32-bit build leaves them out (see docs/32-bit-build.md).
+extra=(python3)
 ((i386)) || extra+=(chromium chromium-driver python3-selenium python3-pil)
 [ "$compiler" != clang ] || extra+=(clang)
 "$root/scripts/deps.sh" "${extra[@]}"
@@ -47,7 +47,10 @@ if ((i386)); then
   "$root/scripts/build.sh" "${build[@]}" "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/linux-i386.cmake"
 elif ((sanitize)); then
   dir=$(default_build_dir "$root" -sanitize)
-  "$root/scripts/build.sh" "${build[@]}" "$dir" -DGAUGES_SANITIZE=ON
+  sanitize_options=(-DGAUGES_SANITIZE=ON)
+  # With Clang the same build carries the fuzzers, which scripts/fuzz.sh then runs.
+  [ "$compiler" != clang ] || sanitize_options+=(-DGAUGES_FUZZ=ON)
+  "$root/scripts/build.sh" "${build[@]}" "$dir" "${sanitize_options[@]}"
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   # Fontconfig keeps a little of its configuration parse for good (inside the library).
   export LSAN_OPTIONS=suppressions="$root/scripts/leak_suppressions.txt"
@@ -57,13 +60,20 @@ else
   "$root/scripts/build.sh" "${build[@]}" "$dir"
 fi
 cd "$dir"
-ctest --output-on-failure -j "$(nproc)"
+tests_started=$SECONDS
+status=0
+ctest --output-on-failure -j "$(nproc)" --output-junit "$dir/test-results.xml" || status=$?
+tests_took=$((SECONDS - tests_started))
 
-if ((i386)); then
-  # The same answers as the 64-bit build of the same type, which is brought up to date first.
-  reference=$(default_build_dir "$root")
-  [ -f "$reference/CMakeCache.txt" ] ||
-    cmake -S "$root" -B "$reference" -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
+if ((i386 && status == 0)); then
+  # The same answers as the README's 64-bit build (build/), which is brought up to date first.
+  reference="$root/build"
+  [ -f "$reference/CMakeCache.txt" ] || cmake -S "$root" -B "$reference" >/dev/null
   cmake --build "$reference" -j "$(nproc)" --target panelrun gauges
-  "$root/scripts/compare_builds.sh" --emulator qemu-i386 "$reference" "$dir"
+  "$root/scripts/compare_builds.sh" --emulator qemu-i386 "$reference" "$dir" || status=$?
 fi
+
+echo "== $dir"
+python3 "$root/scripts/test_summary.py" "$dir/test-results.xml" "$tests_took"
+echo "test.sh: $((SECONDS / 60)) min $((SECONDS % 60)) s in all (installing, building, testing)"
+exit "$status"
