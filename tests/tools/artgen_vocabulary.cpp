@@ -2,15 +2,20 @@
 // pixel: marks where the needle table points, drums cut into whole cells, window openings in the
 // exact opening colour, labels clear of the circle they stand round, a key pointing at its
 // position, a pulled knob moved by its pull, a rocker or button showing its position, levers and
-// knobs reaching the way they are told.
+// knobs reaching the way they are told; and labels kept clear of the readouts a gauge draws over
+// its dial, down to the generator refusing a face of a built module with a label under one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "art.h"
+#include "host.h"
 
 namespace {
 
@@ -432,5 +437,169 @@ TEST(VerticalScale, MarksAtTheirYFromTheirEdge) {
         EXPECT_FALSE(dark(pixel(canvas, {at_edge, 45})));
     }
 }
+
+// The box a canvas notes for a label holds all its ink, upright or turned, and is what label_box
+// says beforehand; upright, the ink reaches each of its sides.
+TEST(LabelMarks, BoxHoldsTheInk) {
+    for (const double turn : {0.0, 30.0, -90.0}) {
+        art::Canvas canvas(120, 120);
+        const art::TextStyle style{.turn = turn};
+        const art::Box expected = art::label_box(canvas.cr(), "25", {60, 60}, 20, style);
+        art::label(canvas.cr(), "25", {60, 60}, 20, style);
+        ASSERT_EQ(canvas.labels().size(), 1u);
+        const art::Box box = canvas.labels()[0].box;
+        EXPECT_EQ(canvas.labels()[0].text, "25");
+        EXPECT_TRUE(box.x == expected.x && box.y == expected.y && box.w == expected.w &&
+                    box.h == expected.h)
+            << turn;
+        const render::RgbImage image = canvas.pixels();
+        int outside = 0;
+        double left = 120, top = 120, right = 0, bottom = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const auto i = (static_cast<std::size_t>(y) * 120 + x) * 3;
+                if (image.rgb[i] + image.rgb[i + 1] + image.rgb[i + 2] == 0) continue;
+                outside += !box.contains({static_cast<double>(x), static_cast<double>(y), 1, 1});
+                left = std::min<double>(left, x), top = std::min<double>(top, y);
+                right = std::max<double>(right, x + 1), bottom = std::max<double>(bottom, y + 1);
+            }
+        EXPECT_EQ(outside, 0) << turn;
+        if (turn == 0) {
+            EXPECT_TRUE(left == box.x && top == box.y && right == box.right() &&
+                        bottom == box.bottom());
+        }
+    }
+}
+
+// A label meets a readout when their boxes share a pixel in the gauge: the picture's placement
+// moves its labels; a box that only touches the label, or holds no pixel, is clear of it.
+struct UnderCase {
+    const char* name;
+    art::Point placed;  // the picture's top left in the gauge
+    // The text box, in gauge pixels, as offsets from the label's box placed in the gauge.
+    double dx, dy, w, h;
+    bool meets;
+};
+constexpr UnderCase kUnderCases[] = {
+    {"box_over_the_label", {0, 0}, -4, -4, 40, 30, true},
+    {"box_over_one_corner_pixel", {0, 0}, -29, -19, 30, 20, true},
+    {"box_touching_the_label_side", {0, 0}, -30, -2, 30, 20, false},
+    {"box_touching_the_label_top", {0, 0}, -2, -20, 30, 20, false},
+    {"empty_box_inside_the_label", {0, 0}, 3, 3, 0, 0, false},
+    {"placement_brings_the_label_under", {35, 12}, -4, -4, 40, 30, true},
+    {"box_where_the_label_lies_in_the_picture", {35, 12}, -37, -14, 20, 15, false},
+};
+
+class LabelsUnder : public testing::TestWithParam<UnderCase> {};
+
+TEST_P(LabelsUnder, MeetWhenTheyShareGaugePixels) {
+    const UnderCase& c = GetParam();
+    art::Canvas canvas(100, 60);
+    art::label(canvas.cr(), "20", {30, 30}, 16);
+    art::label(canvas.cr(), "FEET", {85, 50}, 8);  // clear of every box here
+    const art::Box in_gauge = canvas.labels()[0].box.moved(c.placed);
+    const art::ReadoutOver readout{
+        .gauge = "Dial",
+        .placed = {c.placed.x, c.placed.y, 100, 60},
+        .text_box = {in_gauge.x + c.dx, in_gauge.y + c.dy, c.w, c.h},
+    };
+    const std::vector<art::LabelMark> under = art::labels_under(canvas.labels(), readout);
+    ASSERT_EQ(under.size(), c.meets ? 1u : 0u);
+    if (c.meets) {
+        EXPECT_EQ(under[0].text, "20");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, LabelsUnder, testing::ValuesIn(kUnderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A numeral whose box would meet a box the scale keeps clear of is left out; its mark stays.
+TEST(ScaleMarks, NumeralUnderAReadoutLeftOutItsMarkKept) {
+    const ELEMENT_NEEDLE needle = needle_with_table();
+    art::Scale scale = art::table_scale(needle);
+    scale.step = 10, scale.outer = 45, scale.long_every = 10, scale.long_length = 12;
+    scale.numeral = [](double v) { return std::to_string(std::lround(v)); };
+    scale.numeral_size = 10, scale.numeral_inset = 20;
+    scale.clear_of = {{40, 65, 20, 10}};  // over the 10 at six o'clock, 25 below the pivot
+    art::Canvas canvas(101, 101);
+    art::scale_marks(canvas.cr(), {50, 50}, scale);
+    std::vector<std::string> numerals;
+    for (const art::LabelMark& l : canvas.labels()) numerals.push_back(l.text);
+    EXPECT_EQ(numerals, (std::vector<std::string>{"0", "20"}));
+    EXPECT_TRUE(bright(pixel(canvas, art::polar({50, 50}, 40, art::kDown))));
+}
+
+// A legend goes to the first place offered that is clear of every readout, and nowhere when none
+// is.
+TEST(FirstClearPlace, SkipsPlacesUnderAReadout) {
+    art::Canvas canvas(100, 100);
+    const std::vector<art::Box> readouts = {{20, 10, 60, 20}};
+    const art::Point chosen =
+        art::first_clear_place(canvas.cr(), "ALT", {{50, 20}, {50, 40}}, 13, readouts);
+    EXPECT_EQ(chosen.y, 40);
+    EXPECT_THROW(art::first_clear_place(canvas.cr(), "ALT", {{50, 20}, {50, 25}}, 13, readouts),
+                 std::runtime_error);
+    EXPECT_TRUE(canvas.labels().empty());  // only measured, not drawn
+}
+
+// The generator refuses a picture of a built module with a label under one of the readouts a
+// gauge draws over it, naming the module, gauge, bitmap, label and text box; it draws the same
+// picture with the label clear. Tarvic0's manifold pressure dial: its face, a static image, lies
+// under the pressure readout.
+struct ReadoutCase {
+    const char* name;
+    bool under;
+};
+constexpr ReadoutCase kReadoutCases[] = {{"label_under_the_readout", true},
+                                         {"label_clear_of_the_readout", false}};
+
+class DrawUnderReadout : public testing::TestWithParam<ReadoutCase> {};
+
+TEST_P(DrawUnderReadout, RefusedOnlyWhenTheLabelMeetsTheTextBox) {
+    const std::filesystem::path resources =
+        std::filesystem::path(testing::TempDir()) / ("artgen_" + std::string(GetParam().name));
+    std::filesystem::remove_all(resources);
+    std::filesystem::create_directories(resources / "Tarvic0");
+    std::filesystem::copy_file(std::filesystem::path(RESOURCES_DIR) / "Tarvic0" / "bitmaps.tsv",
+                               resources / "Tarvic0" / "bitmaps.tsv");
+    host::Host host;
+    art::ModuleArt artwork("Tarvic0", resources,
+                           host.load(std::string(GAUGE_OUTPUT_DIR) + "/Tarvic0.gau"));
+    int face = -1;
+    for (const ELEMENT_HEADER* e : artwork.elements("Man"))
+        if (e->type == ELEMENT_TYPE_STATIC_IMAGE && face < 0) face = e->image_id;
+    const std::vector<art::ReadoutOver> readouts = artwork.readouts_over(face);
+    ASSERT_EQ(readouts.size(), 1u);
+    const art::Box text = readouts[0].on_picture();
+    const art::Box picture = artwork.bitmap_box(face);
+    // Under: on the text box's middle. Clear: low on the face, below the readout.
+    const art::Point at =
+        GetParam().under ? text.centre() : art::Point{picture.centre().x, picture.h - 30};
+    const auto draw = [&] {
+        artwork.draw(face, [&](art::Canvas& c) { art::label(c.cr(), "OVER", at, 14); });
+    };
+    if (GetParam().under) {
+        try {
+            draw();
+            ADD_FAILURE() << "a label under the readout was drawn";
+        } catch (const std::runtime_error& e) {
+            const std::string message = e.what();
+            const std::string box = "(" + std::to_string(std::lround(readouts[0].text_box.x)) +
+                                    ", " + std::to_string(std::lround(readouts[0].text_box.y)) +
+                                    ") ";
+            for (const std::string& part :
+                 {std::string("Tarvic0 \"Man\""), "bitmap " + std::to_string(face),
+                  std::string("label \"OVER\""), "meets text box " + box})
+                EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
+        }
+    } else {
+        EXPECT_NO_THROW(draw());
+        EXPECT_TRUE(std::filesystem::exists(render::bitmap_path(resources, "Tarvic0", face)));
+    }
+    std::filesystem::remove_all(resources);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, DrawUnderReadout, testing::ValuesIn(kReadoutCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

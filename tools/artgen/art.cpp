@@ -1,6 +1,9 @@
 #include "art.h"
 
+#include <cmath>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 #include "bitmap_file.h"
@@ -40,8 +43,66 @@ void ModuleArt::draw(int id, const std::function<void(Canvas&)>& paint, Fringe f
     else
         canvas.snap_dark_pixels(3, 1);
     if (hand_drawn_.count(id)) return;
+    require_labels_clear(id, canvas.labels());
     render::write_bitmap(render::bitmap_path(resources_, name_, id), canvas.pixels(),
                          s.bits_per_pixel);
+}
+
+namespace {
+
+// "(x, y) wxh" in whole pixels.
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << '(' << std::lround(b.x) << ", " << std::lround(b.y) << ") " << std::lround(b.w)
+               << 'x' << std::lround(b.h);
+}
+
+// Whether the element shows bitmap `id` where it stands, unmoved: a static image, or one of an
+// icon's frames.
+bool shows_in_place(const ELEMENT_HEADER& e, int id) {
+    if (e.type == ELEMENT_TYPE_STATIC_IMAGE) return e.image_id == id;
+    if (e.type != ELEMENT_TYPE_ICON) return false;
+    const auto& icon = reinterpret_cast<const ELEMENT_ICON&>(e);
+    return id >= e.image_id && id - e.image_id < static_cast<std::int64_t>(icon.num_icons);
+}
+
+}  // namespace
+
+std::vector<ReadoutOver> ModuleArt::readouts_over(int id) const {
+    std::vector<ReadoutOver> out;
+    for (const GAUGEHDR* g : module_.gauges()) {
+        if (g->gauge_name == nullptr) continue;
+        const std::vector<ELEMENT_HEADER*> all = elements(g->gauge_name);
+        for (const ELEMENT_HEADER* picture : all) {
+            if (!shows_in_place(*picture, id)) continue;
+            for (const ELEMENT_HEADER* e : all)
+                if (e->type == ELEMENT_TYPE_STRING)
+                    out.push_back({g->gauge_name, placed(*picture),
+                                   text_box(*reinterpret_cast<const ELEMENT_STRING*>(e))});
+        }
+    }
+    return out;
+}
+
+std::vector<Box> ModuleArt::readout_boxes(int id) const {
+    std::vector<Box> out;
+    for (const ReadoutOver& r : readouts_over(id)) out.push_back(r.on_picture());
+    return out;
+}
+
+void ModuleArt::require_labels_clear(int id, const std::vector<LabelMark>& labels) const {
+    std::ostringstream clashes;
+    for (const ReadoutOver& r : readouts_over(id))
+        for (const LabelMark& l : labels_under(labels, r))
+            clashes << "\n  " << name_ << " \"" << r.gauge << "\", bitmap " << id << " at "
+                    << r.placed << ": label \"" << l.text << "\" "
+                    << l.box.moved({r.placed.x, r.placed.y}) << " meets text box " << r.text_box;
+    if (clashes.tellp() == 0) return;
+    std::ostringstream message;
+    message << name_ << ": bitmap " << id
+            << " has labels under a gauge's readout (boxes in gauge pixels); move them clear of "
+               "the text box or leave them out:"
+            << clashes.str();
+    throw std::runtime_error(message.str());
 }
 
 GAUGEHDR& ModuleArt::gauge(const std::string& name) const {
@@ -112,6 +173,15 @@ Box text_box(const ELEMENT_STRING& text) {
     return {static_cast<double>(text.header.position.x),
             static_cast<double>(text.header.position.y), static_cast<double>(text.size.x),
             static_cast<double>(text.size.y)};
+}
+
+std::vector<LabelMark> labels_under(const std::vector<LabelMark>& labels,
+                                    const ReadoutOver& readout) {
+    const Box over = readout.on_picture();
+    std::vector<LabelMark> out;
+    std::copy_if(labels.begin(), labels.end(), std::back_inserter(out),
+                 [&](const LabelMark& l) { return l.box.meets(over); });
+    return out;
 }
 
 std::vector<Registration>& registry() {

@@ -26,6 +26,15 @@ enum class Fringe {
     Opening,  // becomes opening: a window's opening reaches to the shapes drawn over it
 };
 
+// A string element of a gauge drawn over a picture that stands still in the gauge.
+struct ReadoutOver {
+    std::string gauge;
+    Box placed;    // the picture, in gauge pixels
+    Box text_box;  // the string's box (text_box()), in gauge pixels
+    // The string's box in the picture's own pixels.
+    Box on_picture() const { return text_box.moved({-placed.x, -placed.y}); }
+};
+
 // A clickable area or a group of a gauge's mouse tree, its box in gauge pixels.
 struct MouseArea {
     Box box;
@@ -44,7 +53,9 @@ class ModuleArt {
     // Draws bitmap `id`: `paint` draws on a key-coloured canvas of the manifest's size, the
     // fringe is settled, and the picture is written to resources/MODULE/ID.bmp at the manifest's
     // depth, unless the id is listed in resources/MODULE/hand_drawn.txt (a hand-drawn file the
-    // generator must keep). Throws when an id is drawn twice.
+    // generator must keep). Throws when an id is drawn twice, and when a label on the picture
+    // meets a readout drawn over it (readouts_over): the host draws the string on top, so the
+    // label would be hidden or read as part of the readout.
     void draw(int id, const std::function<void(Canvas&)>& paint, Fringe fringe = Fringe::Key);
 
     GAUGEHDR& gauge(const std::string& name) const;
@@ -70,6 +81,13 @@ class ModuleArt {
     // moving image or a sprite, `window` gives the box of its window (the bitmap id + 1).
     Box placed(const ELEMENT_HEADER& element, bool window = false) const;
 
+    // The string elements drawn over bitmap `id` wherever a gauge of the module shows it in
+    // place (a static image, an icon's frame; needles, sliders, strips and sprites move theirs),
+    // one for each string and placement.
+    std::vector<ReadoutOver> readouts_over(int id) const;
+    // Their boxes in the bitmap's own pixels: where its labels must not go (Scale::clear_of).
+    std::vector<Box> readout_boxes(int id) const;
+
     // The clickable areas of the gauge's mouse tree in gauge pixels, left to right.
     std::vector<MouseArea> mouse_areas(const std::string& gauge) const;
     // Its groups of a size (the whole-gauge group of size 0 left out), left to right.
@@ -81,6 +99,7 @@ class ModuleArt {
     const std::set<int>& done() const { return done_; }
 
   private:
+    void require_labels_clear(int id, const std::vector<LabelMark>& labels) const;
     ELEMENT_HEADER& first_showing(const std::string& gauge, int image_id) const;
     std::vector<MouseArea> mouse_records(const std::string& gauge, MOUSE_RECT_TYPE type) const;
 
@@ -97,6 +116,11 @@ std::vector<MouseArea> areas_inside(const std::vector<MouseArea>& all, const Box
 
 // The box a string element's text is drawn in, in gauge pixels: its position and its size.
 Box text_box(const ELEMENT_STRING& text);
+
+// The labels of a picture (Canvas::labels) that meet the readout drawn over it, their boxes in
+// the picture's pixels: what ModuleArt::draw refuses.
+std::vector<LabelMark> labels_under(const std::vector<LabelMark>& labels,
+                                    const ReadoutOver& readout);
 
 using ArtFunction = void (*)(ModuleArt&);
 

@@ -72,10 +72,14 @@ void scale_marks(cairo_t* cr, Point centre, const Scale& s) {
         const bool long_mark = is_multiple(value, s.long_every);
         radial_tick(cr, centre, angle, s.outer - (long_mark ? s.long_length : s.short_length),
                     s.outer, long_mark ? s.long_width : s.short_width, s.colour);
-        if (s.numeral && is_multiple(value, s.numeral_every))
-            label(cr, s.numeral(value), polar(centre, s.outer - s.numeral_inset, angle),
-                  s.numeral_size,
-                  {.colour = s.colour, .turn = s.upright_at ? angle - *s.upright_at : 0});
+        if (!s.numeral || !is_multiple(value, s.numeral_every)) continue;
+        const std::string text = s.numeral(value);
+        const Point at = polar(centre, s.outer - s.numeral_inset, angle);
+        const TextStyle style{.colour = s.colour, .turn = s.upright_at ? angle - *s.upright_at : 0};
+        const Box box = label_box(cr, text, at, s.numeral_size, style);
+        if (std::none_of(s.clear_of.begin(), s.clear_of.end(),
+                         [&](const Box& b) { return b.meets(box); }))
+            label(cr, text, at, s.numeral_size, style);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gauge_model.h"
 #include "paint.h"
@@ -26,7 +27,9 @@ void round_dial(cairo_t* cr, Point centre, double r_outer, double r_face, Colour
 // The marks of a scale: one at every `step` from `from` to `to` (values of the needle), placed by
 // `angle`; long ones at the multiples of `long_every`, numerals at the multiples of
 // `numeral_every`. A value whose angle is NaN, or falls on a mark already drawn (the end of a
-// full-circle scale on its start), gets no mark.
+// full-circle scale on its start), gets no mark. A numeral whose box would meet one of the boxes
+// in `clear_of` (the readouts the gauge draws over the dial, ModuleArt::readout_boxes) is left
+// out: its mark stays, as on a dial whose counter hides a numeral.
 struct Scale {
     std::function<double(double value)> angle;
     double from = 0, to = 0, step = 1;
@@ -40,7 +43,8 @@ struct Scale {
     // Numerals stand upright at this angle and turn with their marks (a card that turns); none:
     // every numeral is upright (a fixed dial).
     std::optional<double> upright_at;
-    Colour colour = kWhite;  // of the marks and numerals
+    Colour colour = kWhite;     // of the marks and numerals
+    std::vector<Box> clear_of;  // in the picture's pixels
 };
 void scale_marks(cairo_t* cr, Point centre, const Scale& scale);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 
 namespace art {
 
@@ -33,13 +34,25 @@ void add_stop(cairo_pattern_t* pattern, double offset, Colour c) {
     cairo_pattern_add_color_stop_rgb(pattern, offset, c.r / 255.0, c.g / 255.0, c.b / 255.0);
 }
 
+namespace {
+
+// The key under which a canvas's context points back at the canvas.
+const cairo_user_data_key_t kCanvasKey{};
+
+}  // namespace
+
 Canvas::Canvas(int width, int height)
     : width_(width),
       height_(height),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),
       cr_(cairo_create(surface_)) {
+    cairo_set_user_data(cr_, &kCanvasKey, this, nullptr);
     cairo_set_source_rgb(cr_, 0, 0, 0);
     cairo_paint(cr_);
+}
+
+Canvas* Canvas::of(cairo_t* cr) {
+    return static_cast<Canvas*>(cairo_get_user_data(cr, &kCanvasKey));
 }
 
 Canvas::~Canvas() {
@@ -97,20 +110,69 @@ void select_font(cairo_t* cr, Font font, double size) {
     cairo_set_font_size(cr, size);
 }
 
+// Sets `cr` (saved by the caller) up for a label at `at`: the origin on `at`, turned, the font
+// chosen. Returns the text's extents and the x at which label() starts it.
+struct LabelLayout {
+    cairo_text_extents_t ext;
+    double x;
+};
+LabelLayout lay_out_label(cairo_t* cr, const std::string& text, Point at, double size,
+                          const TextStyle& style) {
+    cairo_translate(cr, at.x, at.y);
+    cairo_rotate(cr, radians(style.turn));
+    select_font(cr, style.font, size);
+    LabelLayout out{};
+    cairo_text_extents(cr, text.c_str(), &out.ext);
+    out.x = style.align == Align::Centre ? -out.ext.width / 2 - out.ext.x_bearing : 0;
+    return out;
+}
+
+// The whole pixels the laid-out label's ink reaches, whatever its turn and the context's
+// transformation: the corners of its ink taken to the picture's pixels.
+Box ink_box(cairo_t* cr, const LabelLayout& l) {
+    const double left = l.x + l.ext.x_bearing, top = -l.ext.height / 2;
+    const double right = left + l.ext.width, bottom = top + l.ext.height;
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (Point corner :
+         {Point{left, top}, Point{right, top}, Point{left, bottom}, Point{right, bottom}}) {
+        cairo_user_to_device(cr, &corner.x, &corner.y);
+        x0 = std::min(x0, corner.x), y0 = std::min(y0, corner.y);
+        x1 = std::max(x1, corner.x), y1 = std::max(y1, corner.y);
+    }
+    x0 = std::floor(x0), y0 = std::floor(y0);
+    return {x0, y0, std::ceil(x1) - x0, std::ceil(y1) - y0};
+}
+
 }  // namespace
 
 void label(cairo_t* cr, const std::string& text, Point at, double size, const TextStyle& style) {
     cairo_save(cr);
-    cairo_translate(cr, at.x, at.y);
-    cairo_rotate(cr, radians(style.turn));
-    select_font(cr, style.font, size);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, text.c_str(), &ext);
-    const double x = style.align == Align::Centre ? -ext.width / 2 - ext.x_bearing : 0;
-    cairo_move_to(cr, x, -ext.height / 2 - ext.y_bearing);
+    const LabelLayout l = lay_out_label(cr, text, at, size, style);
+    cairo_move_to(cr, l.x, -l.ext.height / 2 - l.ext.y_bearing);
     set_colour(cr, style.colour);
     cairo_show_text(cr, text.c_str());
+    Canvas* canvas = Canvas::of(cr);
+    if (canvas != nullptr && l.ext.width > 0 && l.ext.height > 0)
+        canvas->note_label({text, ink_box(cr, l)});
     cairo_restore(cr);
+}
+
+Box label_box(cairo_t* cr, const std::string& text, Point at, double size, const TextStyle& style) {
+    cairo_save(cr);
+    const LabelLayout l = lay_out_label(cr, text, at, size, style);
+    const Box box = ink_box(cr, l);
+    cairo_restore(cr);
+    return box;
+}
+
+Point first_clear_place(cairo_t* cr, const std::string& text, std::initializer_list<Point> places,
+                        double size, const std::vector<Box>& boxes, const TextStyle& style) {
+    for (const Point at : places) {
+        const Box box = label_box(cr, text, at, size, style);
+        if (std::none_of(boxes.begin(), boxes.end(), [&](const Box& b) { return b.meets(box); }))
+            return at;
+    }
+    throw std::runtime_error("label \"" + text + "\" meets a readout at every place offered");
 }
 
 void labels(cairo_t* cr, Point origin, std::initializer_list<Legend> legends,

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bitmap_file.h"
 
@@ -42,6 +44,12 @@ struct Box {
         return other.x >= x && other.y >= y && other.right() <= right() &&
                other.bottom() <= bottom();
     }
+    // Whether the two share pixels: boxes that only touch do not, nor does an empty box.
+    bool meets(const Box& other) const {
+        return w > 0 && h > 0 && other.w > 0 && other.h > 0 && x < other.right() &&
+               other.x < right() && y < other.bottom() && other.y < bottom();
+    }
+    Box moved(Point by) const { return {x + by.x, y + by.y, w, h}; }
 };
 
 // The smallest box holding both.
@@ -75,7 +83,15 @@ void set_colour(cairo_t* cr, Colour c);
 Colour shade(Colour c, double light);
 void add_stop(cairo_pattern_t* pattern, double offset, Colour c);
 
-// An opaque RGB picture the size of one bitmap; it starts as the key colour.
+// A label drawn on a canvas: its text and the whole pixels its ink reaches, in the picture's own
+// pixels.
+struct LabelMark {
+    std::string text;
+    Box box;
+};
+
+// An opaque RGB picture the size of one bitmap; it starts as the key colour. It keeps a record of
+// the labels drawn on it, so the generator can hold them clear of what the gauge draws over them.
 class Canvas {
   public:
     Canvas(int width, int height);
@@ -91,6 +107,11 @@ class Canvas {
     // The radius of the largest circle about `centre` that stays on the picture's pixels.
     double radius_about(Point centre) const;
     render::RgbImage pixels() const;
+    // Every label() drawn through cr(), in the order drawn.
+    const std::vector<LabelMark>& labels() const { return labels_; }
+    // The canvas whose cr() `cr` is, or null (a context of some other surface).
+    static Canvas* of(cairo_t* cr);
+    void note_label(LabelMark mark) { labels_.push_back(std::move(mark)); }
 
     // Sets every pixel that is not pure black and whose channels are all at most `threshold` to
     // the grey `level`: the faint fringe that anti-aliasing leaves round shapes drawn on the key
@@ -101,6 +122,7 @@ class Canvas {
     int width_, height_;
     cairo_surface_t* surface_;
     cairo_t* cr_;
+    std::vector<LabelMark> labels_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -117,9 +139,18 @@ struct TextStyle {
     double turn = 0;              // degrees clockwise about `at`
 };
 
-// A label `size` pixels high centred on `at` (or starting there).
+// A label `size` pixels high centred on `at` (or starting there). On a Canvas the label's box is
+// noted (Canvas::labels).
 void label(cairo_t* cr, const std::string& text, Point at, double size,
            const TextStyle& style = {});
+// The whole pixels of the picture the label's ink would reach, label() drawn with the same
+// arguments: the box Canvas::labels notes for it.
+Box label_box(cairo_t* cr, const std::string& text, Point at, double size,
+              const TextStyle& style = {});
+// The first of `places` at which the label's box meets none of `boxes`: a legend with somewhere
+// else to go when a readout covers its usual place. Throws when every place meets one.
+Point first_clear_place(cairo_t* cr, const std::string& text, std::initializer_list<Point> places,
+                        double size, const std::vector<Box>& boxes, const TextStyle& style = {});
 // Labels at offsets from `origin`: a dial's legends about its pivot.
 struct Legend {
     std::string text;

@@ -2,12 +2,16 @@
 // window.
 //
 // The face's marks sit where the pointers' scale table points (0 to 9, a mark every 20 ft of the
-// hundreds pointer). The card's marks are placed by the module's own card callback: the mark of a
-// setting lies where the callback's rotation brings it to the window, so the window shows the
-// current setting; the card carries the settings over which the callback turns it.
+// hundreds pointer). The numerals and ALT keep clear of the pressure readout: SolmenVFR's stands
+// at the top of the dial, over 9, 0 and 1, which its face leaves out.
+//
+// The card's marks are placed by the module's own card callback: the mark of a setting lies where
+// the callback's rotation brings it to the window, so the window shows the current setting; the
+// card carries the settings over which the callback turns it.
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "art.h"
 
@@ -67,13 +71,14 @@ CardGeometry card_geometry(const art::ModuleArt& a, const ELEMENT_SPRITE& card) 
 }
 
 void face(art::Canvas& c, const ELEMENT_NEEDLE& hundreds, const CardGeometry& card,
-          const art::Box& knob) {
+          const art::Box& knob, const std::vector<art::Box>& readouts) {
     cairo_t* cr = c.cr();
     art::Scale scale = art::table_scale(hundreds);
     scale.from = 0, scale.to = 980, scale.step = 20;
     scale.long_every = scale.numeral_every = 100;
     scale.numeral = [](double feet) { return std::to_string(std::lround(feet / 100)); };
     scale.numeral_size = 24;
+    scale.clear_of = readouts;
     art::dial_face(c, hundreds, scale, 3);
     const art::Point centre = art::position_of(hundreds.header);
 
@@ -83,8 +88,11 @@ void face(art::Canvas& c, const ELEMENT_NEEDLE& hundreds, const CardGeometry& ca
     art::solid_rect(cr, card.window.inset(2), {6, 6, 6});
     art::label(cr, "IN HG", {card.window.x - 16, card.window.centre().y}, 8);
 
-    // ALT, and the legends each beside a small picture of its pointer.
-    art::label(cr, "ALT", {centre.x, centre.y - 84}, 13);
+    // ALT under the numerals at twelve o'clock or, where the pressure readout stands over them,
+    // under the readout; the legends each beside a small picture of its pointer.
+    const art::Point alt = art::first_clear_place(
+        cr, "ALT", {{centre.x, centre.y - 84}, {centre.x, centre.y - 72}}, 13, readouts);
+    art::label(cr, "ALT", alt, 13);
     const struct {
         const char* text;
         double length, width;
@@ -163,7 +171,7 @@ void draw_altimeter(art::ModuleArt& a) {
     const auto& hundreds = a.element<ELEMENT_NEEDLE>(GAUGE, HUNDREDS);
     const CardGeometry g = card_geometry(a, card);
     const art::Box knob = a.mouse_group(GAUGE, KNOB_HELP_ID);
-    a.draw(FACE, [&](art::Canvas& c) { face(c, hundreds, g, knob); });
+    a.draw(FACE, [&](art::Canvas& c) { face(c, hundreds, g, knob, a.readout_boxes(FACE)); });
     a.draw(CARD, [&](art::Canvas& c) { card_face(c, card, g); });
     a.draw(
         CARD_WINDOW, [&](art::Canvas& c) { card_window(c, g); }, art::Fringe::Opening);

@@ -1,7 +1,8 @@
 // Artwork of Tarvic0's "Man": the manifold pressure face and the pointer.
 //
 // The marks come from the pointer's own scale table: every inch of mercury from 10 to 35, long
-// and numbered at every 5, with a green arc over the normal operating range.
+// and numbered at every 5, with a green arc over the normal operating range. The numerals under
+// the pressure readout at the top of the dial (20 and 25) are left out; their marks stay.
 #include <cmath>
 #include <string>
 
@@ -25,6 +26,7 @@ void draw_manifold(art::ModuleArt& a) {
         scale.numeral = [](double inches) { return std::to_string(std::lround(inches)); };
         scale.short_length = 10, scale.long_length = 20, scale.long_width = 4;
         scale.numeral_size = 22, scale.numeral_inset = 38;
+        scale.clear_of = a.readout_boxes(FACE);
         const double r_face = art::dial_face(c, needle, scale, 9);
         const art::Point centre = art::position_of(needle.header);
         const double r_marks = r_face - 9;

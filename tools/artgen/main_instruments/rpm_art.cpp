@@ -3,9 +3,10 @@
 //
 // The marks come from the pointer's own scale table: every 100 rpm from 0 to 3,500, long and
 // numbered in hundreds at every 500, a green arc over the cruise range and a red line at the
-// top of it. The hour-meter window on the face is cut round the five wheels' windows where the
-// elements place them; the four whole-hour wheels are light on dark, the tenths wheel dark on
-// light.
+// top of it. The rpm readout stands over the top of the dial, so the numerals under it (15 and
+// 20) are left out; their marks stay. The hour-meter window on the face is cut round the five
+// wheels' windows where the elements place them; the four whole-hour wheels are light on dark, the
+// tenths wheel dark on light.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ void face(art::Canvas& c, const art::ModuleArt& a, const ELEMENT_NEEDLE& needle)
     scale.numeral = [](double rpm) { return std::to_string(std::lround(rpm / 100)); };
     scale.short_length = 10, scale.long_length = 20, scale.long_width = 4;
     scale.numeral_size = 22, scale.numeral_inset = 38;
+    scale.clear_of = a.readout_boxes(FACE);
     const double r_face = art::dial_face(c, needle, scale, 9);
     const art::Point centre = art::position_of(needle.header);
     const double r_marks = r_face - 9;

@@ -23,15 +23,15 @@ void draw_vsi(art::ModuleArt& a) {
         scale.short_length = 24, scale.long_length = 32, scale.short_width = 2;
         scale.numeral_size = 21, scale.numeral_inset = 50;
         art::dial_face(c, needle, scale, 6);
-        // UP and DOWN either side of the scale's two ends at three o'clock, the legends above
-        // and below the pivot.
+        // UP and DOWN above and below the zero at nine o'clock, where the pointer rests, clear
+        // of the two 20s that meet at three o'clock; the legends above and below the pivot.
         art::labels(c.cr(), art::position_of(needle.header),
-                    {{"UP", 30, -16, 12},
-                     {"DOWN", 30, 16, 12},
+                    {{"UP", -52, -15, 12},
+                     {"DOWN", -52, 15, 12},
                      {"VERTICAL", -6, -40, 12},
                      {"SPEED", -6, -25, 12},
-                     {"100 FEET", -6, 27, 10},
-                     {"PER MINUTE", -6, 40, 10}});
+                     {"100 FEET", -4, 31, 10},
+                     {"PER MINUTE", -4, 44, 10}});
     });
     a.draw(POINTER, [&](art::Canvas& c) {
         art::pointer(c, art::pivot_of(needle.header), {.width = 6, .tail = 0.55, .hub = true});
