@@ -4,7 +4,7 @@
 #                          the live panel idle and flying, 10 s each (live_benchmark.py)
 #   benchmarks.sh --smoke  every benchmark once, briefly, the live panel 2 s a phase: they build
 #                          and run (CI)
-# The figures mean most on an idle machine; the README's performance section gives ours.
+# The figures mean most on an idle machine; docs/performance.md gives ours.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 smoke=0

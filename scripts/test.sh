@@ -2,12 +2,14 @@
 # Installs what is missing, builds, and runs every test.
 #   test.sh                   GCC (CMake's default compiler), RelWithDebInfo, in build/
 #   test.sh --sanitize        AddressSanitizer + UndefinedBehaviorSanitizer build in build-sanitize/
+#                             (with --clang, in build-clang-sanitize/ with the fuzzers)
 #   test.sh --clang --release Clang, Release, in build-clang-release/
 #   test.sh --i386            GCC, 32-bit x86 (-m32), in build-i386/, every test run under
 #                             qemu-i386; then every panel script compared with build/'s answers
 # Any of --gcc/--clang, --debug/--release/--relwithdebinfo/--minsizerel and --sanitize combine;
-# each combination builds in a directory of its own (build[-clang][-TYPE][-sanitize]/).
+# each combination builds in a directory of its own (build[-clang][-TYPE][-sanitize|-i386]/).
 # GAUGES_COMPILER=gcc|clang and GAUGES_BUILD_TYPE=TYPE choose the same from the environment.
+# At the end it prints the count of tests run, passed, skipped (with each one's reason) and failed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/options.sh"
@@ -20,7 +22,7 @@ while (($#)); do
     i386=1
   elif ! parse_option "$1"; then
     echo "test.sh: unknown option '$1'" >&2
-    sed -n '2,10s/^# \{0,1\}//p' "$0" >&2
+    sed -n '2,13s/^# \{0,1\}//p' "$0" >&2
     exit 2
   fi
   shift

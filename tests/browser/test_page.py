@@ -91,7 +91,9 @@ class PageTest(unittest.TestCase):
         self.actions().move_to_element_with_offset(self.canvas, *self.offset('com1', 90, 85)) \
             .click().perform()
         live.wait_until(lambda: self.key_events('0x10344') == 1, 'key event 0x10344 in the log')
-        self.assertEqual(len(self.log('click', gauge='com1')), 1)
+        # The click's line and the key event's may reach the page in separate messages.
+        live.wait_until(lambda: len(self.log('click', gauge='com1')) == 1,
+                        'one click on com1 in the log')
         live.wait_until(lambda: (self.var('token:23'), self.var('token:617')) == (standby, active),
                         'the frequencies swapped')
         self.settle()

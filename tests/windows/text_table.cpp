@@ -3,7 +3,7 @@
 // for Windows, the system's wsprintfA (user32) and the MinGW-w64 runtime's printf, which the
 // deliverables carry. scripts/windows.sh runs both and requires the same lines, except those
 // marked '~': inputs on which the Windows runtime is known to write another text, printed for
-// the record (README, "The Windows build and the Wine check").
+// the record (docs/windows-build.md).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
