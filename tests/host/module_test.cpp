@@ -268,11 +268,12 @@ TEST(ModuleCopies, ExitRemovesTheDirectoryOfModulesStillLoaded) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // The host is left on purpose; the sanitizer build reports the leak on standard error.
+        // The host is left on purpose, held by a static pointer so that the leak checker of the
+        // sanitizer build sees it reachable and the exit status stays the child's own.
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
         ::dup2(null, 2);
-        auto* left = new host::Host;
+        static host::Host* const left = new host::Host;
         left->load(fixture_path("HostFixture"));
         std::exit(tmp.private_dir() ? 0 : 3);
     }
