@@ -116,8 +116,14 @@ class PageTest(unittest.TestCase):
             .click_and_hold().perform()
         time.sleep(1.5)
         self.actions().release().perform()
-        count = live.wait_until(lambda: self.key_events('0x10388') >= 10 and
-                                self.key_events('0x10388'), 'ten repeats of 0x10388')
+        # The release and the last repeats' log lines are on their way: the count has settled
+        # once it stays the same over several updates.
+        def settled():
+            first = self.key_events('0x10388')
+            time.sleep(0.5)
+            return first >= 10 and first == self.key_events('0x10388') and first
+
+        count = live.wait_until(settled, 'the repeats of 0x10388 to stop after the release')
         # 18 updates a second: the press and a repeat at each update while held, none after.
         self.assertLess(count, 18 * 1.5 + 10)
         time.sleep(0.5)
