@@ -10,7 +10,7 @@ using namespace engine_strip_rows;
 
 constexpr std::uint32_t WINDOW_ENGINE_PAGE = 1011;
 
-// The differences, one per row of the difference table.
+// This module's own bitmaps, the only change it makes to the shared rows.
 constexpr std::int32_t LEFT_FACE = 260;   // 800 x 119
 constexpr std::int32_t RIGHT_FACE = 263;  // 800 x 119
 constexpr std::int32_t NEEDLE = 262;      // 108 x 11, all six needles
