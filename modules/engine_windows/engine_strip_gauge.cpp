@@ -57,6 +57,9 @@ ELEMENT_NEEDLE right_fuel_needle = needle(with_needle(right_fuel), elements<over
 ELEMENT_STATIC_IMAGE overlay = static_image(face_of(right_overlay, OVERLAY));
 
 // The right gauge's group holds one area over all but the bottom four rows.
+// Columns: mouse_group(x, y, w, h, help id)
+//          mouse_area (x, y, w, h, cursor, clicks, callback)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0),
     mouse_area(0, 0, 800, 115, HAND, LEFT_CLICK, window_toggle_click<WINDOW_ENGINE_PAGE>),
