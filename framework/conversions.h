@@ -15,10 +15,11 @@ constexpr std::int32_t truncate_to_i32(double value) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(wide));
 }
 
-// The value times ten, rounded once to a double and truncated toward zero, as truncate_to_i32
-// gives it: a distance of 4.1, held in binary just below 4.1, is 41 tenths. The product is formed
-// from the value's bits in integers, so it is the same in every build: x87 code, which keeps
-// 4.1 * 10 in an 80-bit register as 40.99999999999999645, would truncate it to 40.
+// truncate_to_i32(value * 10.0) with the product rounded once to a double, as the builds compute
+// it (32-bit x86 ones in SSE2 registers, see CMakeLists.txt): a distance of 4.1, held in binary
+// just below 4.1, is 41 tenths. The product is formed from the value's bits in integers, so no
+// compiler's choice of registers can change it: x87 code, which keeps 4.1 * 10 in an 80-bit
+// register as 40.99999999999999645, would truncate it to 40.
 constexpr std::int32_t truncate_tenths(double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);

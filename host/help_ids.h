@@ -1,7 +1,7 @@
 // The help ids the host knows: its numbering of the tooltips it shows when the pointer rests over a
 // mouse group of this aircraft's gauges. A group names one of these, or 0 for none; the host has
 // no tooltip for any other id. The list holds every id the gauges of the eight modules of the
-// panel use, the ones not built yet included, grouped by the instrument or control that shows it.
+// panel use, grouped by the instrument or control that shows it.
 #pragma once
 
 #include <algorithm>

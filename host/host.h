@@ -151,8 +151,12 @@ class Host {
     void module_code_ran(const Module& module);
     std::optional<BOOL> act(const Gauge& gauge, const MouseHit& hit, PIXPOINT point,
                             std::uint32_t flags);
-    // A press at `press`, then `reports` drag reports at point_at(1) .. point_at(reports).
-    ClickRecord drag_reports(Gauge& gauge, PIXPOINT press, std::size_t reports,
+    // One report while a press is held: the pointer moved to `moved_to` (an area that takes
+    // drags gets a drag report there), or, with none, time passed with it held (an area with
+    // MOUSE_DOWN_REPEAT repeats its action at the point pressed).
+    void held_report(Press& press, std::optional<PIXPOINT> moved_to);
+    // A press at `at`, then `reports` drag reports at point_at(1) .. point_at(reports).
+    ClickRecord drag_reports(Gauge& gauge, PIXPOINT at, std::size_t reports,
                              const std::function<PIXPOINT(std::size_t)>& point_at);
 
     SimulatedState state_;

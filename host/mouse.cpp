@@ -115,23 +115,9 @@ std::optional<BOOL> Host::act(const Gauge& gauge, const MouseHit& hit, PIXPOINT 
     return result;
 }
 
-ClickRecord Host::click(Gauge& gauge, int x, int y, int hold_steps) {
-    ClickRecord record{gauge.alias_, x, y, false, std::nullopt};
-    const auto hit = hit_test(gauge, x, y);
-    if (hit) {
-        record.hit = true;
-        record.result = act(gauge, *hit, {x, y}, MOUSE_LEFTSINGLE);
-    }
-    for (int step = 0; step < hold_steps; ++step) {
-        update(1);
-        if (hit && (hit->area->mouse_flags & MOUSE_DOWN_REPEAT) != 0) {
-            auto result = act(gauge, *hit, {x, y}, MOUSE_LEFTSINGLE);
-            if (result) record.result = result;
-        }
-    }
-    state_.log().clicks.push_back(record);
-    return record;
-}
+// The one place a press acts, repeats and is logged: press() acts at the point pressed,
+// held_report() answers each report while the button is down, release() logs the click. click(),
+// hold() and the drags only say which reports come when.
 
 Host::Press Host::press(Gauge& gauge, int x, int y) {
     Press press{&gauge, hit_test(gauge, x, y), {x, y}, {gauge.alias_, x, y, false, std::nullopt}};
@@ -142,12 +128,13 @@ Host::Press Host::press(Gauge& gauge, int x, int y) {
     return press;
 }
 
-void Host::hold(Press& press, int x, int y) {
+void Host::held_report(Press& press, std::optional<PIXPOINT> moved_to) {
     if (!press.hit) return;
     const std::uint32_t flags = press.hit->area->mouse_flags;
     std::optional<BOOL> result;
-    if ((flags & MOUSE_LEFTDRAG) != 0 && (x != press.last.x || y != press.last.y)) {
-        press.last = {x, y};
+    if (moved_to) {
+        if ((flags & MOUSE_LEFTDRAG) == 0) return;
+        press.last = *moved_to;
         result = act(*press.gauge, *press.hit, press.last, MOUSE_LEFTDRAG);
     } else if ((flags & MOUSE_DOWN_REPEAT) != 0) {
         result = act(*press.gauge, *press.hit, {press.record.x, press.record.y}, MOUSE_LEFTSINGLE);
@@ -160,22 +147,30 @@ ClickRecord Host::release(Press& press) {
     return press.record;
 }
 
-ClickRecord Host::drag_reports(Gauge& gauge, PIXPOINT press, std::size_t reports,
-                               const std::function<PIXPOINT(std::size_t)>& point_at) {
-    ClickRecord record{gauge.alias_, press.x, press.y, false, std::nullopt};
-    const auto hit = hit_test(gauge, press.x, press.y);
-    if (hit) {
-        record.hit = true;
-        record.result = act(gauge, *hit, press, MOUSE_LEFTSINGLE);
+ClickRecord Host::click(Gauge& gauge, int x, int y, int hold_steps) {
+    Press held = press(gauge, x, y);
+    for (int step = 0; step < hold_steps; ++step) {
+        update(1);
+        held_report(held, std::nullopt);
     }
+    return release(held);
+}
+
+// A move counts only over an area that takes drags; elsewhere the pointer is held still.
+void Host::hold(Press& press, int x, int y) {
+    const bool moved = x != press.last.x || y != press.last.y;
+    const bool drags = press.hit && (press.hit->area->mouse_flags & MOUSE_LEFTDRAG) != 0;
+    held_report(press, moved && drags ? std::optional<PIXPOINT>(PIXPOINT{x, y}) : std::nullopt);
+}
+
+ClickRecord Host::drag_reports(Gauge& gauge, PIXPOINT at, std::size_t reports,
+                               const std::function<PIXPOINT(std::size_t)>& point_at) {
+    Press held = press(gauge, at.x, at.y);
     for (std::size_t report = 1; report <= reports; ++report) {
         update(1);
-        if (!hit || (hit->area->mouse_flags & MOUSE_LEFTDRAG) == 0) continue;
-        auto result = act(gauge, *hit, point_at(report), MOUSE_LEFTDRAG);
-        if (result) record.result = result;
+        held_report(held, point_at(report));
     }
-    state_.log().clicks.push_back(record);
-    return record;
+    return release(held);
 }
 
 ClickRecord Host::drag(Gauge& gauge, int x0, int y0, int x1, int y1, int steps) {

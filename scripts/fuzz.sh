@@ -2,7 +2,9 @@
 # Builds the libFuzzer fuzzers (Clang, AddressSanitizer, UndefinedBehaviorSanitizer) in
 # build-clang-sanitize/, the directory `test.sh --clang --sanitize` builds and tests in, and runs
 # each for a bounded time on its corpus in fuzz/corpus/NAME/, as many at once as there are cores:
-#   fuzz.sh [--time SECONDS] [NAME...]    NAME: bitmap, panel, script, gauge (default: all four)
+#   fuzz.sh [--time SECONDS] [NAME...]
+# NAME: bitmap, panel, script, gauge, elf_symbols, pe_exports (default: all six; the last two are
+# the readers that check a module file before it is loaded).
 # SECONDS is each fuzzer's running time (default 45). Inputs that reach new code are merged into
 # the corpus folders, which are kept in the repository. A crash, a sanitizer report, a leak, an
 # input slower than 10 s or one needing more than 2 GB stops that fuzzer; the failing input is
@@ -19,17 +21,17 @@ while (($#)); do
       seconds=$2
       shift 2
       ;;
-    bitmap | panel | script | gauge)
+    bitmap | panel | script | gauge | elf_symbols | pe_exports)
       names+=("$1")
       shift
       ;;
     *)
-      sed -n '2,8s/^# \{0,1\}//p' "$0" >&2
+      sed -n '2,12s/^# \{0,1\}//p' "$0" >&2
       exit 2
       ;;
   esac
 done
-((${#names[@]})) || names=(bitmap panel script gauge)
+((${#names[@]})) || names=(bitmap panel script gauge elf_symbols pe_exports)
 
 "$root/scripts/deps.sh" clang libclang-rt-14-dev
 build="$root/build-clang-sanitize"

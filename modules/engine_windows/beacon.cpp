@@ -31,11 +31,16 @@ void FSAPI beacon_watch(GAUGEHDR*, std::int32_t service_id, void*) {
 }
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          icon         {image, position, flags, failures, token, callback, images, switch type}
 extern ELEMENT_ICON rocker;
 ELEMENT_STATIC_IMAGE frame = static_image({293, {0, 0}, T, none}, elements<rocker>);
 ELEMENT_ICON rocker = icon({294, {0, 0}, T | E, none, TOKEN_BEACON_SWITCH, nullptr, 2,
     ICON_SWITCH_TYPE_SET_CUR_ICON});
 
+// Columns: mouse_group   (x, y, w, h, help id)
+//          mouse_key_area(x, y, w, h, cursor, clicks, key event)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0xAB3D),
     mouse_key_area(0, 0, 57, 101, HAND, LEFT_CLICK, KEY_BEACON_CLICK),

@@ -25,11 +25,16 @@ double FSAPI cowl_flap_knob(ELEMENT_ICON* element) {
 }
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          icon         {image, position, flags, failures, token, callback, images, switch type}
 extern ELEMENT_ICON knob;
 ELEMENT_STATIC_IMAGE panel = static_image({272, {0, 0}, T, none}, elements<knob>);
 ELEMENT_ICON knob = icon({274, {0, 0}, T | E, none, TOKEN_COWL_FLAP, cowl_flap_knob, 3,
     ICON_SWITCH_TYPE_SET_CUR_ICON});
 
+// Columns: mouse_group   (x, y, w, h, help id)
+//          mouse_key_area(x, y, w, h, cursor, clicks, key event)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0xAB19),
     mouse_key_area(0, 0, 70, 30, UP, LEFT_CLICK, KEY_COWL_FLAP_UP),

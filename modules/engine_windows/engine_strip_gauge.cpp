@@ -10,7 +10,7 @@ using namespace engine_strip_rows;
 
 constexpr std::uint32_t WINDOW_ENGINE_PAGE = 1011;
 
-// The differences, one per row of the difference table.
+// This module's own bitmaps, the only change it makes to the shared rows.
 constexpr std::int32_t LEFT_FACE = 260;   // 800 x 119
 constexpr std::int32_t RIGHT_FACE = 263;  // 800 x 119
 constexpr std::int32_t NEEDLE = 262;      // 108 x 11, all six needles
@@ -57,6 +57,9 @@ ELEMENT_NEEDLE right_fuel_needle = needle(with_needle(right_fuel), elements<over
 ELEMENT_STATIC_IMAGE overlay = static_image(face_of(right_overlay, OVERLAY));
 
 // The right gauge's group holds one area over all but the bottom four rows.
+// Columns: mouse_group(x, y, w, h, help id)
+//          mouse_area (x, y, w, h, cursor, clicks, callback)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0),
     mouse_area(0, 0, 800, 115, HAND, LEFT_CLICK, window_toggle_click<WINDOW_ENGINE_PAGE>),

@@ -24,11 +24,16 @@ double FSAPI key_switch_position(ELEMENT_ICON* element) {
 }
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          icon         {image, position, flags, failures, token, callback, images, switch type}
 extern ELEMENT_ICON key;
 ELEMENT_STATIC_IMAGE face = static_image({384, {0, 0}, T, none}, elements<key>);
 ELEMENT_ICON key = icon({386, {0, 0}, T | E, failures<ENGINE / NONE>, TOKEN_KEY_SWITCH,
     key_switch_position, 5, ICON_SWITCH_TYPE_STEP_TO_USING_RANGE});
 
+// Columns: mouse_group   (x, y, w, h, help id)
+//          mouse_key_area(x, y, w, h, cursor, clicks, key event)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0xAB45),
     mouse_key_area(0, 0, 88, 150, DOWN, LEFT_CLICK, KEY_STARTER_DOWN),

@@ -40,10 +40,16 @@ double FSAPI fuel_selector_handle(ELEMENT_ICON* element) {
 
 extern ELEMENT_ICON handle;
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          icon         {image, position, flags, failures, token, callback, images, switch type}
 ELEMENT_STATIC_IMAGE placard = static_image({256, {0, 0}, T, none}, elements<handle>);
 ELEMENT_ICON handle = icon({322, {79, 78}, T | E, none, TOKEN_FUEL_SELECTOR,
     fuel_selector_handle, 3});
 
+// Columns: mouse_group   (x, y, w, h, help id)
+//          mouse_area    (x, y, w, h, cursor, clicks, callback)
+//          mouse_key_area(x, y, w, h, cursor, clicks, key event)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0xAB2D),
         mouse_key_area(50, 50, 90, 90, HAND, LEFT_CLICK, KEY_FUEL_LEFT),

@@ -27,9 +27,14 @@ double FSAPI gear_lever_knob(ELEMENT_ICON* element) {
 
 extern ELEMENT_ICON knob;
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          icon         {image, position, flags, failures, token, callback, images, switch type}
 ELEMENT_STATIC_IMAGE frame = static_image({384, {0, 0}, T, none}, elements<knob>);
 ELEMENT_ICON knob = icon({386, {0, 0}, T | E, none, TOKEN_GEAR_LEVER, gear_lever_knob, 2});
 
+// Columns: mouse_group   (x, y, w, h, help id)
+//          mouse_key_area(x, y, w, h, cursor, clicks, key event)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0xAB30),
         mouse_key_area(0, 2, 65, 50, UP, LEFT_CLICK, KEY_GEAR_UP),

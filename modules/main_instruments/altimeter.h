@@ -50,6 +50,14 @@ inline constexpr const FAILURE_RECORD* altimeter_failures =
     failures<GAUGE_ALTIMETER / FREEZE, PITOT_STATIC / FREEZE>;
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          needle       {image, position (of the pivot), pivot (in the bitmap), flags, failures,
+//                        token, callback, scale table, rate limit}
+//          string       {position, flags, failures, tokens, callback, box, chars, colours, weight,
+//                        highlights, special}
+//          sprite       {image, position, pivot, flags, failures, x {token, scale},
+//                        y {token, scale}, rotation {token, scale}, x callback, y callback,
+//                        rotation callback, texture scale}
 inline constexpr StaticRow face = {304, {0, 0}, T, none};
 inline constexpr SpriteRow pressure_card = {309, {229, 130}, {154, 156}, T | BL, altimeter_failures,
     {0, 0}, {0, 0}, {TOKEN_KOHLSMAN_SETTING, 1}, nullptr, nullptr, altimeter_pressure_card,
@@ -69,6 +77,10 @@ inline constexpr StringRow pressure_readout = {{80, 80}, T | E | B, readout_fail
 // The mouse records every altimeter shares: the lower dial's readout switch (returns 0), and the
 // pressure-setting knob, a group whose left half sends 0x1015C and right half 0x1015B, repeating
 // while held. A gauge's mouse tree lists them in its own order.
+// Columns: mouse_group   (x, y, w, h, help id)
+//          mouse_area    (x, y, w, h, cursor, clicks, callback)
+//          mouse_key_area(x, y, w, h, cursor, clicks, key event)
+//          (x and y from the top-left corner of the enclosing group)
 inline constexpr MOUSERECT readout_switch_area =
     mouse_area(0, 130, 300, 100, HAND, LEFT_CLICK, flip_click<altimeter_readout_switch>);
 inline constexpr MOUSERECT knob_group = mouse_group(6, 241, 64, 64, 0xAB08);

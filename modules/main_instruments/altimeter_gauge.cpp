@@ -25,6 +25,9 @@ ELEMENT_NEEDLE hundreds = needle(altimeter_rows::hundreds_pointer, elements<read
 ELEMENT_STRING readout = string(altimeter_rows::pressure_readout);
 
 // The two dial areas leave the strip y 120..129 without a click.
+// Columns: mouse_group(x, y, w, h, help id)
+//          mouse_area (x, y, w, h, cursor, clicks, callback)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0xAB07),
     mouse_area(0, 0, 300, 120, HAND, LEFT_CLICK, window_toggle_click<WINDOW_ALTIMETER>),

@@ -39,6 +39,9 @@ extern ELEMENT_NEEDLE pointer;
 extern ELEMENT_STATIC_IMAGE cover;
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          needle       {image, position (of the pivot), pivot (in the bitmap), flags, failures,
+//                        token, callback, scale table, rate limit}
 ELEMENT_STATIC_IMAGE face = static_image({401, {0, 0}, T, ammeter_failures}, elements<pointer>);
 // The pivot lies 31 pixels left of the pointer's bitmap, which spans 31 to 171 pixels from it.
 ELEMENT_NEEDLE pointer = needle({402, {148, 225}, {-31, 13}, T | E, ammeter_failures,

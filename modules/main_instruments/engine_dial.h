@@ -27,6 +27,8 @@ constexpr StringRow readout(PIXPOINT position, std::uint32_t token, StringCallba
 
 // The two dial areas; the strip y 130..139 between them takes no click.
 // Upper part: toggles window 1009 and returns the service's result.
+// Columns of both: mouse_area(x, y, w, h, cursor, clicks, callback)
+//                  (x and y from the top-left corner of the enclosing group)
 inline constexpr MOUSERECT upper_area =
     mouse_area(0, 0, 300, 130, HAND, LEFT_CLICK, window_toggle_click<WINDOW_ENGINE_DIALS>);
 // Lower part: flips the readout switch and returns the value it had before the click.

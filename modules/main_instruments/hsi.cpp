@@ -169,6 +169,17 @@ extern ELEMENT_NEEDLE right_knob, left_knob, nav;
 extern ELEMENT_STRING course_text, right_text;
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          needle       {image, position (of the pivot), pivot (in the bitmap), flags, failures,
+//                        token, callback, scale table, rate limit}
+//          string       {position, flags, failures, tokens, callback, box, chars, colours, weight,
+//                        highlights, special}
+//          icon         {image, position, flags, failures, token, callback, images, switch type}
+//          slider       {image, position, flags, failures, x {token, scale}, y {token, scale},
+//                        x callback, y callback}
+//          sprite       {image, position, pivot, flags, failures, x {token, scale},
+//                        y {token, scale}, rotation {token, scale}, x callback, y callback,
+//                        rotation callback, texture scale}
 ELEMENT_STATIC_IMAGE bezel = static_image({368, {0, 0}, T | E, none}, elements<card>);
 ELEMENT_NEEDLE card = needle({377, {175, 180}, {131, 131}, T | E | BL, heading_list, TOKEN_HEADING,
     compass_card, no_table, 0}, elements<rim_marker>);
@@ -201,6 +212,10 @@ ELEMENT_STRING right_text = string({{220, 10}, T | E | B, readout_failures, {TOK
 
 // The dial areas leave the strip y 130..139 without a click; each knob's halves leave the
 // column x = 31 of the knob between them.
+// Columns: mouse_group   (x, y, w, h, help id)
+//          mouse_area    (x, y, w, h, cursor, clicks, callback)
+//          mouse_key_area(x, y, w, h, cursor, clicks, key event)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0xAB36),
     mouse_area(0, 0, 300, 130, HAND, LEFT_CLICK, window_toggle_click<WINDOW_HSI>),

@@ -51,12 +51,17 @@ extern ELEMENT_NEEDLE pointer;
 extern ELEMENT_STRING readout;
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          needle       {image, position (of the pivot), pivot (in the bitmap), flags, failures,
+//                        token, callback, scale table, rate limit}
 ELEMENT_STATIC_IMAGE face = static_image({292, {0, 0}, T, none}, elements<pointer>);
 ELEMENT_NEEDLE pointer = needle({293, {150, 150}, {54, 8}, T | E, engine_dial::needle_failures,
     TOKEN_MANIFOLD_PRESSURE, manifold_needle, manifold_table, 6}, elements<readout>);
 ELEMENT_STRING readout = string(engine_dial::readout({130, 20}, TOKEN_MANIFOLD_PRESSURE,
     manifold_readout, {60, 50}, 2));
 
+// Columns: mouse_group(x, y, w, h, help id)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0xAB46),
         engine_dial::upper_area,                           // window 1009

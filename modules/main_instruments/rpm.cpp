@@ -84,6 +84,9 @@ extern ELEMENT_NEEDLE pointer;
 extern ELEMENT_STRING readout;
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          needle       {image, position (of the pivot), pivot (in the bitmap), flags, failures,
+//                        token, callback, scale table, rate limit}
 ELEMENT_STATIC_IMAGE face = static_image({288, {0, 0}, T | BL, none},
     elements<thousands, hundreds, tens, units, tenths>);
 ELEMENT_MOVING_IMAGE thousands = moving_image({354, {95, 192}, T | E, wheel_failures, 0,
@@ -101,6 +104,8 @@ ELEMENT_NEEDLE pointer = needle({289, {151, 151}, {54, 8}, T | E, engine_dial::n
 ELEMENT_STRING readout = string(engine_dial::readout({80, 20}, TOKEN_ENGINE_RPM, rpm_readout,
     {120, 50}, 4));
 
+// Columns: mouse_group(x, y, w, h, help id)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0xAB58),
         engine_dial::upper_area,                             // window 1009

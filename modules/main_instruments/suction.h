@@ -30,6 +30,9 @@ namespace suction_rows {
 using namespace gauge_table;
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          needle       {image, position (of the pivot), pivot (in the bitmap), flags, failures,
+//                        token, callback, scale table, rate limit}
 inline constexpr StaticRow face = {323, {0, 0}, T, none};
 inline constexpr NeedleRow pointer = {324, {152, 186}, {31, 16}, T | E,
     failures<ELECTRICAL_PANELS / ZERO, ENGINE / ZERO>, TOKEN_SUCTION, suction_needle,

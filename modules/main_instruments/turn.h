@@ -45,6 +45,12 @@ namespace turn_rows {
 using namespace gauge_table;
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          needle       {image, position (of the pivot), pivot (in the bitmap), flags, failures,
+//                        token, callback, scale table, rate limit}
+//          icon         {image, position, flags, failures, token, callback, images, switch type}
+//          slider       {image, position, flags, failures, x {token, scale}, y {token, scale},
+//                        x callback, y callback}
 inline constexpr StaticRow face = {337, {0, 0}, T, failures<GAUGE_TURN_COORDINATOR / NONE>};
 inline constexpr IconRow flag = {339, {205, 118}, E, none, TOKEN_TURN_FLAG, turn_flag, 2,
     ICON_SWITCH_TYPE_SET_CUR_ICON};

@@ -19,6 +19,9 @@ ELEMENT_ICON flag = icon(turn_rows::flag, elements<ball>);
 ELEMENT_SLIDER ball = slider(turn_rows::ball, elements<aircraft>);
 ELEMENT_NEEDLE aircraft = needle(turn_rows::aircraft);
 
+// Columns: mouse_group(x, y, w, h, help id)
+//          mouse_area (x, y, w, h, cursor, clicks, callback)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0xAB71),
     mouse_area(0, 0, 300, 230, HAND, LEFT_CLICK, window_toggle_click<WINDOW_TURN>),

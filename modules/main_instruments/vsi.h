@@ -27,6 +27,9 @@ namespace vsi_rows {
 using namespace gauge_table;
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          needle       {image, position (of the pivot), pivot (in the bitmap), flags, failures,
+//                        token, callback, scale table, rate limit}
 inline constexpr StaticRow face = {256, {0, 0}, T,
     failures<GAUGE_VERTICAL_SPEED / FREEZE, PITOT_STATIC / ZERO>};
 inline constexpr NeedleRow pointer = {257, {155, 151}, {50, 8}, T | E, none, TOKEN_VERTICAL_SPEED,

@@ -13,6 +13,9 @@ extern ELEMENT_NEEDLE pointer;
 ELEMENT_STATIC_IMAGE face = static_image(vsi_rows::face, elements<pointer>);
 ELEMENT_NEEDLE pointer = needle(vsi_rows::pointer);
 
+// Columns: mouse_group(x, y, w, h, help id)
+//          mouse_area (x, y, w, h, cursor, clicks, callback)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0xAB76),
     mouse_area(0, 0, 300, 230, HAND, LEFT_CLICK, window_toggle_click<WINDOW_VSI>),

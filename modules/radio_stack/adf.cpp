@@ -70,6 +70,10 @@ extern ELEMENT_ICON power_knob;
 extern ELEMENT_STRING frequency, second_field;
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          string       {position, flags, failures, tokens, callback, box, chars, colours, weight,
+//                        highlights, special}
+//          icon         {image, position, flags, failures, token, callback, images, switch type}
 ELEMENT_STATIC_IMAGE face = static_image({330, {0, 0}, T, none},
     elements<power_knob, frequency, second_field>);
 ELEMENT_ICON power_knob = icon({332, {438, 90}, T, none, 0, static_icon<adf_power>, 2});
@@ -79,6 +83,10 @@ ELEMENT_STRING frequency = string({{120, 25}, T | E | B, adf_list,
 ELEMENT_STRING second_field = string({{300, 25}, T | E | B, adf_list, {}, second_field_text,
     {120, 40}, 6, radio_colours});
 
+// Columns: mouse_group   (x, y, w, h, help id)
+//          mouse_area    (x, y, w, h, cursor, clicks, callback)
+//          mouse_key_area(x, y, w, h, cursor, clicks, key event)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0),
         mouse_area(438, 90, 15, 30, DOWN, LEFT_CLICK, set_static_click<adf_power, 0>),

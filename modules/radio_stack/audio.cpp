@@ -38,6 +38,8 @@ extern ELEMENT_ICON marker_lamps, com1_bar, com2_bar, nav1_bar, nav2_bar, dme_ba
     marker_bar, receive_all_bar;
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          icon         {image, position, flags, failures, token, callback, images, switch type}
 ELEMENT_STATIC_IMAGE face = static_image({282, {0, 0}, T, none}, elements<marker_lamps, com1_bar,
     com2_bar, nav1_bar, nav2_bar, dme_bar, adf_bar, marker_bar, receive_all_bar>);
 ELEMENT_ICON marker_lamps = icon({283, {3, 11}, T | E | B, audio_list, TOKEN_MARKER, lamp_icon, 3});
@@ -50,6 +52,9 @@ ELEMENT_ICON adf_bar = icon({GREEN_BAR, {465, 10}, T | E | B, audio_list, TOKEN_
 ELEMENT_ICON marker_bar = icon({ORANGE_BAR, {94, 12}, T | E | B, audio_list, TOKEN_MARKER_AUDIO, lamp_icon, 1});
 ELEMENT_ICON receive_all_bar = icon({ORANGE_BAR, {315, 53}, T | E | B, audio_list, TOKEN_COM_RECEIVE_ALL, lamp_icon, 1});
 
+// Columns: mouse_group   (x, y, w, h, help id)
+//          mouse_key_area(x, y, w, h, cursor, clicks, key event)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0),
         mouse_group(3, 11, 24, 25, 0xAB49),    // lamp A

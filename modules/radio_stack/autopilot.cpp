@@ -76,6 +76,10 @@ extern ELEMENT_ICON ap_key, hdg_key, nav_key, apr_key, rev_key, alt_key;
 extern ELEMENT_STRING heading, lateral, altitude, vertical_speed;
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          string       {position, flags, failures, tokens, callback, box, chars, colours, weight,
+//                        highlights, special}
+//          icon         {image, position, flags, failures, token, callback, images, switch type}
 ELEMENT_STATIC_IMAGE face = static_image({336, {0, 0}, T, none}, elements<ap_key, hdg_key,
     nav_key, apr_key, rev_key, alt_key, heading, lateral, altitude, vertical_speed>);
 ELEMENT_ICON ap_key = icon({338, {20, 95}, T | E | B, ap_list, TOKEN_AP_ENGAGED, lamp_icon, 1});
@@ -96,6 +100,9 @@ ELEMENT_STRING vertical_speed = string({{220, 42}, E | B, ap_list,
     {TOKEN_SELECTED_VERTICAL_SPEED}, selected_value_text<vertical_speed_format>,
     {180, 36}, 9, radio_colours});
 
+// Columns: mouse_group   (x, y, w, h, help id)
+//          mouse_key_area(x, y, w, h, cursor, clicks, key event)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0),
         mouse_group(164, 92, 35, 21, 0xAD85),  // NAV key

@@ -84,6 +84,10 @@ extern ELEMENT_ICON com1_button, nav1_button, power_knob, ident_knob;
 extern ELEMENT_STRING com1_active, com1_standby, nav1_active, nav1_standby;
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          string       {position, flags, failures, tokens, callback, box, chars, colours, weight,
+//                        highlights, special}
+//          icon         {image, position, flags, failures, token, callback, images, switch type}
 ELEMENT_STATIC_IMAGE face = static_image({288, {0, 0}, T, none}, elements<com1_button,
     com1_active, com1_standby, nav1_button, nav1_active, nav1_standby, power_knob, ident_knob>);
 ELEMENT_ICON com1_button = icon({296, {84, 75}, T, none, 0,
@@ -102,6 +106,10 @@ ELEMENT_STRING nav1_standby = string({{290, 30}, T | E | B, nav1_list, {TOKEN_NA
 ELEMENT_ICON power_knob = icon({289, {43, 83}, T, none, 0, static_icon<com1nav1_power>, 2});
 ELEMENT_ICON ident_knob = icon({292, {248, 90}, T | E, none, TOKEN_NAV1_AUDIO, audio_knob, 2});
 
+// Columns: mouse_group   (x, y, w, h, help id)
+//          mouse_area    (x, y, w, h, cursor, clicks, callback)
+//          mouse_key_area(x, y, w, h, cursor, clicks, key event)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0),
         mouse_area(43, 83, 14, 40, DOWN, LEFT_CLICK, set_static_click<com1nav1_power, 0>),

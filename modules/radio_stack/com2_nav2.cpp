@@ -50,6 +50,8 @@ extern ELEMENT_ICON nav2_channel, com2_channel, power_knob, volume_knob;
 extern ELEMENT_MOVING_IMAGE nav2_d0, nav2_d1, nav2_d2, nav2_d3, com2_d0, com2_d1, com2_d2, com2_d3;
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          icon         {image, position, flags, failures, token, callback, images, switch type}
 ELEMENT_STATIC_IMAGE face = static_image({294, {0, 0}, T, none},
     elements<nav2_channel, com2_channel, power_knob, nav2_d0, volume_knob>);
 ELEMENT_ICON nav2_channel = icon({301, {373, 54}, T | E, none, 0, static_icon<nav2_channel_flag>, 2});
@@ -75,6 +77,10 @@ ELEMENT_ICON volume_knob = icon({298, {380, 219}, T | E, none, TOKEN_NAV2_AUDIO,
 
 // Two areas lie below the 700 x 300 face, where a panel puts the memory keys' second row: they
 // send the memory events without touching the indicators.
+// Columns: mouse_group   (x, y, w, h, help id)
+//          mouse_area    (x, y, w, h, cursor, clicks, callback)
+//          mouse_key_area(x, y, w, h, cursor, clicks, key event)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0),
         mouse_area(81, 226, 25, 55, DOWN, LEFT_CLICK, set_static_click<com2nav2_power, 0>),

@@ -83,6 +83,10 @@ extern ELEMENT_ICON power_switch, selector;
 extern ELEMENT_STRING distance, speed;
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          string       {position, flags, failures, tokens, callback, box, chars, colours, weight,
+//                        highlights, special}
+//          icon         {image, position, flags, failures, token, callback, images, switch type}
 ELEMENT_STATIC_IMAGE face = static_image({312, {0, 0}, T, none}, elements<power_switch, selector>);
 ELEMENT_ICON power_switch = icon({316, {365, 77}, T, none, 0, static_icon<dme_power>, 2});
 ELEMENT_ICON selector = icon({314, {376, 33}, T, none, 0, static_icon<dme_source>, 2},
@@ -94,6 +98,9 @@ ELEMENT_STRING speed = string({{20, 25}, T | E | B, dme_list,
     {TOKEN_NAV1_SPEED, TOKEN_NAV2_SPEED, TOKEN_NOT_READ}, speed_text, {126, 35}, 7,
     radio_colours});
 
+// Columns: mouse_group(x, y, w, h, help id)
+//          mouse_area (x, y, w, h, cursor, clicks, callback)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0xA704),
         mouse_area(367, 77, 29, 30, DOWN, LEFT_CLICK, set_static_click<dme_power, 0>),

@@ -95,6 +95,8 @@ extern ELEMENT_MOVING_IMAGE digit_c0, digit_c1, digit_c2, digit_c3;
 extern ELEMENT_ICON lamp, mode_knob;
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          icon         {image, position, flags, failures, token, callback, images, switch type}
 ELEMENT_STATIC_IMAGE face = static_image({272, {0, 0}, T | E, none},
     elements<digit_c0, lamp, mode_knob>);
 ELEMENT_MOVING_IMAGE digit_c0 = moving_image({273, {376, 31}, T | E, transponder_list,
@@ -108,6 +110,10 @@ ELEMENT_MOVING_IMAGE digit_c3 = moving_image({273, {62, 31}, T | E, transponder_
 ELEMENT_ICON lamp = icon({275, {501, 19}, T | E | B, transponder_list, 0, reply_lamp_icon, 1});
 ELEMENT_ICON mode_knob = icon({277, {456, 52}, T | E, none, 0, mode_knob_icon, 5});
 
+// Columns: mouse_group   (x, y, w, h, help id)
+//          mouse_area    (x, y, w, h, cursor, clicks, callback)
+//          mouse_key_area(x, y, w, h, cursor, clicks, key event)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0xA70A),
         mouse_area(456, 42, 40, 100, DOWN, LEFT_CLICK, mode_down),

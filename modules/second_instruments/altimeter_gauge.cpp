@@ -19,6 +19,8 @@ ELEMENT_NEEDLE ten_thousands = needle(altimeter_rows::ten_thousands_pointer, ele
 ELEMENT_NEEDLE thousands = needle(altimeter_rows::thousands_pointer, elements<hundreds>);
 ELEMENT_NEEDLE hundreds = needle(altimeter_rows::hundreds_pointer);
 
+// Columns: mouse_group(x, y, w, h, help id)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0xAB07),
     altimeter_rows::knob_group,  // pressure-setting knob

@@ -45,6 +45,12 @@ extern ELEMENT_SPRITE card;
 extern ELEMENT_NEEDLE marker;
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          needle       {image, position (of the pivot), pivot (in the bitmap), flags, failures,
+//                        token, callback, scale table, rate limit}
+//          sprite       {image, position, pivot, flags, failures, x {token, scale},
+//                        y {token, scale}, rotation {token, scale}, x callback, y callback,
+//                        rotation callback, texture scale}
 ELEMENT_STATIC_IMAGE glass = static_image({384, {0, 0}, T, none}, elements<card>);
 ELEMENT_SPRITE card = sprite({385, {18, 16}, {150, 150}, T | E | BL, gyro_failures, {0, 0}, {0, 0},
     {TOKEN_HEADING, 1}, nullptr, nullptr, nullptr, {0.95f, 0.95f}}, elements<marker>);
@@ -52,6 +58,9 @@ ELEMENT_NEEDLE marker = needle({388, {150, 150}, {15, 130}, T | E | BL, gyro_fai
     TOKEN_HEADING_MARKER, heading_marker, no_table, 0});
 // clang-format on
 
+// Columns: mouse_group   (x, y, w, h, help id)
+//          mouse_key_area(x, y, w, h, cursor, clicks, key event)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0xAB34),
     mouse_group(10, 260, 60, 50, 0xAB35),  // left knob

@@ -10,6 +10,7 @@ namespace {
 using namespace gauge_table;
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
 ELEMENT_STATIC_IMAGE plate = static_image({401, {0, 0}, T, none});
 // clang-format on
 

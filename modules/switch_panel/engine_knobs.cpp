@@ -26,6 +26,9 @@ std::int32_t blue_knob_last_y = 0;
 std::int32_t red_knob_last_y = 0;
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          slider       {image, position, flags, failures, x {token, scale}, y {token, scale},
+//                        x callback, y callback}
 extern ELEMENT_SLIDER red_knob, blue_knob, black_knob;
 ELEMENT_STATIC_IMAGE panel = static_image({272, {0, 0}, T, none}, elements<red_knob>);
 ELEMENT_SLIDER red_knob = slider({278, {327, 253}, T | E, none,
@@ -36,6 +39,10 @@ ELEMENT_SLIDER black_knob = slider({274, {57, 271}, T | E, none,
     {TOKEN_BLACK_KNOB, -0.000915583}, {TOKEN_BLACK_KNOB, -0.002441555}});
 
 //                                                                        knob last y         up       down
+// Columns: mouse_group   (x, y, w, h, help id)
+//          mouse_area    (x, y, w, h, cursor, clicks, callback)
+//          mouse_key_area(x, y, w, h, cursor, clicks, key event)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT panel_mouse[] = {
     mouse_group(0, 0, 0, 0, 0),
         mouse_group(0, 180, 380, 170, 0xAB20),

@@ -40,10 +40,17 @@ double FSAPI flap_lever_image(ELEMENT_ICON* element) {
 }
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          icon         {image, position, flags, failures, token, callback, images, switch type}
+//          slider       {image, position, flags, failures, x {token, scale}, y {token, scale},
+//                        x callback, y callback}
 extern ELEMENT_ICON lever;
 ELEMENT_STATIC_IMAGE bezel = static_image({279, {0, 0}, T, none}, elements<lever>);
 ELEMENT_ICON lever = icon({290, {0, 0}, T | E, none, TOKEN_FLAP_LEVER, flap_lever_image, 3});
 
+// Columns: mouse_group   (x, y, w, h, help id)
+//          mouse_key_area(x, y, w, h, cursor, clicks, key event)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT lever_mouse[] = {
     mouse_group(0, 0, 0, 0, 0xAB7D),
         mouse_key_area(20, 0, 80, 45, DOWN, LEFT_CLICK, 0x100DF),

@@ -16,11 +16,16 @@ std::int8_t panel_button_1_state = 0;
 
 // The records of one button, over its state.
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          icon         {image, position, flags, failures, token, callback, images, switch type}
 template <std::int8_t& State>
 ELEMENT_ICON button = icon({305, {0, 0}, T | E, none, 0, static_icon<State>, 2});
 template <std::int8_t& State>
 ELEMENT_STATIC_IMAGE frame = static_image({304, {0, 0}, T, none}, elements<button<State>>);
 
+// Columns: mouse_group(x, y, w, h, help id)
+//          mouse_area (x, y, w, h, cursor, clicks, callback)
+//          (x and y from the top-left corner of the enclosing group)
 template <std::int8_t& State>
 constexpr MOUSERECT button_mouse[] = {
     mouse_group(0, 0, 0, 0, 0),

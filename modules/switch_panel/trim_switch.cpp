@@ -48,10 +48,15 @@ void FSAPI trim_switch_sync(GAUGEHDR*, std::int32_t service_id, void*) {
 }
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          icon         {image, position, flags, failures, token, callback, images, switch type}
 extern ELEMENT_ICON rocker;
 ELEMENT_STATIC_IMAGE frame = static_image({337, {0, 0}, T, none}, elements<rocker>);
 ELEMENT_ICON rocker = icon({390, {0, 0}, T | E, none, 0, static_icon<trim_switch_state>, 2});
 
+// Columns: mouse_group(x, y, w, h, help id)
+//          mouse_area (x, y, w, h, cursor, clicks, callback)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT rocker_mouse[] = {
     mouse_group(0, 0, 0, 0, 0),
         mouse_tooltip("Push on Elev Trim"),

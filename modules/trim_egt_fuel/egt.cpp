@@ -52,6 +52,9 @@ static_assert(ascending_values(reference_table));
 
 // Each element is the single child of the one before: the lower face over both pointers.
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          needle       {image, position (of the pivot), pivot (in the bitmap), flags, failures,
+//                        token, callback, scale table, rate limit}
 extern ELEMENT_NEEDLE egt_pointer, reference;
 extern ELEMENT_STATIC_IMAGE lower_face;
 ELEMENT_STATIC_IMAGE face = static_image({321, {0, 0}, T, none}, elements<egt_pointer>);
@@ -62,6 +65,9 @@ ELEMENT_NEEDLE reference = needle({324, {148, 225}, {-45, 6}, T | E, none, 0,
     reference_pointer, reference_table, 6}, elements<lower_face>);
 ELEMENT_STATIC_IMAGE lower_face = static_image({325, {0, 0}, T | E, none});
 
+// Columns: mouse_group(x, y, w, h, help id)
+//          mouse_area (x, y, w, h, cursor, clicks, callback)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0xAB1D),
         mouse_group(130, 200, 60, 60, 0xAB1D),  // the adjusting knob

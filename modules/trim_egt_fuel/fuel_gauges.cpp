@@ -32,11 +32,17 @@ constexpr NONLINEARITY fuel_table[] = {
 static_assert(ascending_values(fuel_table));
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          needle       {image, position (of the pivot), pivot (in the bitmap), flags, failures,
+//                        token, callback, scale table, rate limit}
 constexpr StaticRow left_face = {337, {0, 0}, T, none};
 constexpr NeedleRow left_pointer = {340, {47, 49}, {23, 13}, T | E,
     failures<ELECTRICAL_PANELS / ZERO, GAUGE_FUEL_INDICATORS / FREEZE>, TOKEN_FUEL_LEFT,
     fuel_needle, fuel_table, 6};
 
+// Columns: mouse_group(x, y, w, h, help id)
+//          mouse_area (x, y, w, h, cursor, clicks, callback)
+//          (x and y from the top-left corner of the enclosing group)
 template <std::uint32_t HelpId>
 constexpr MOUSERECT fuel_mouse[] = {
     mouse_group(0, 0, 0, 0, 0),

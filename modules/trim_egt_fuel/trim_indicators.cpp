@@ -15,6 +15,9 @@ constexpr std::uint32_t TOKEN_ELEVATOR_TRIM = 783;
 constexpr std::uint32_t TOKEN_RUDDER_TRIM = 787;
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          slider       {image, position, flags, failures, x {token, scale}, y {token, scale},
+//                        x callback, y callback}
 extern ELEMENT_SLIDER elevator_bar;
 ELEMENT_STATIC_IMAGE elevator_slot = static_image({264, {0, 0}, T, none}, elements<elevator_bar>);
 ELEMENT_SLIDER elevator_bar = slider({265, {0, 44}, T | E, none,

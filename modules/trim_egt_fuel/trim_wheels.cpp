@@ -58,10 +58,15 @@ double FSAPI trim_wheel_frame(ELEMENT_ICON*) {
 }
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          icon         {image, position, flags, failures, token, callback, images, switch type}
 extern ELEMENT_ICON vertical_wheel;
 ELEMENT_STATIC_IMAGE vertical_area = static_image({256, {0, 0}, T, none}, elements<vertical_wheel>);
 ELEMENT_ICON vertical_wheel = icon({257, {0, 0}, T, none, 0, trim_wheel_frame<elevator_wheel>, 5});
 
+// Columns: mouse_group(x, y, w, h, help id)
+//          mouse_area (x, y, w, h, cursor, clicks, callback)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT vertical_mouse[] = {
     mouse_group(0, 0, 0, 0, 0xAB53),
         mouse_area(0, 0, 70, 450, UP, LEFT_CLICK_REPEAT, key_event_click<0x10047, 0>),
@@ -75,6 +80,9 @@ extern ELEMENT_ICON horizontal_wheel;
 ELEMENT_STATIC_IMAGE horizontal_area = static_image({512, {0, 0}, T, none}, elements<horizontal_wheel>);
 ELEMENT_ICON horizontal_wheel = icon({513, {0, 0}, T, none, 0, trim_wheel_frame<rudder_wheel>, 5});
 
+// Columns: mouse_group   (x, y, w, h, help id)
+//          mouse_key_area(x, y, w, h, cursor, clicks, key event)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT horizontal_mouse[] = {
     mouse_group(0, 0, 0, 0, 0xAB78),
         mouse_key_area(0, 0, 450, 70, HAND, LEFT_CLICK_REPEAT, 0x102E6),

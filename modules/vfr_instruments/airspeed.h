@@ -30,6 +30,9 @@ namespace airspeed_rows {
 using namespace gauge_table;
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          needle       {image, position (of the pivot), pivot (in the bitmap), flags, failures,
+//                        token, callback, scale table, rate limit}
 inline constexpr StaticRow face = {272, {0, 0}, T, none};
 inline constexpr NeedleRow pointer = {273, {148, 150}, {54, 54}, T | E | BL,
     failures<GAUGE_AIRSPEED / FREEZE, PITOT_STATIC / FREEZE>, TOKEN_AIRSPEED, airspeed_needle,

@@ -28,12 +28,17 @@ extern ELEMENT_NEEDLE pointer;
 extern ELEMENT_STRING readout;
 
 // clang-format off
+// Columns: string {position, flags, failures, tokens, callback, box, chars, colours, weight,
+//                  highlights, special}
 ELEMENT_STATIC_IMAGE face = static_image(airspeed_rows::face, elements<pointer>);
 ELEMENT_NEEDLE pointer = needle(airspeed_rows::pointer, elements<readout>);
 ELEMENT_STRING readout = string({{30, 20}, T | E | B, none, {TOKEN_AIRSPEED}, airspeed_readout,
     {90, 50}, 3, green_readout, FW_NORMAL});
 // clang-format on
 
+// Columns: mouse_group(x, y, w, h, help id)
+//          mouse_area (x, y, w, h, cursor, clicks, callback)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0xAB02),
     mouse_area(0, 140, 300, 100, HAND, LEFT_CLICK, flip_click<readout_switch>),

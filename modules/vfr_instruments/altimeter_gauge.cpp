@@ -29,6 +29,8 @@ ELEMENT_STRING readout = string(changed(altimeter_rows::pressure_readout, [](Str
 }));
 // clang-format on
 
+// Columns: mouse_group(x, y, w, h, help id)
+//          (x and y from the top-left corner of the enclosing group)
 constexpr MOUSERECT mouse[] = {
     mouse_group(0, 0, 0, 0, 0xAB07),
     altimeter_rows::readout_switch_area,

@@ -30,6 +30,7 @@ void FSAPI auto_close_callback(GAUGEHDR*, std::int32_t service_id, void*) {
         panels()->panel_window_close_ident(WINDOW_CLOSED);  // its result is not looked at
 }
 
+// Columns: static image {image, position, flags, failures}
 ELEMENT_STATIC_IMAGE blank = static_image({400, {0, 0}, T, none});
 
 }  // namespace

@@ -74,6 +74,9 @@ inline constexpr const FAILURE_RECORD* right_failures =
     failures<ELECTRICAL_PANELS / ZERO, GAUGE_FUEL_INDICATORS / ZERO>;
 
 // clang-format off
+// Columns: static image {image, position, flags, failures}
+//          needle       {image, position (of the pivot), pivot (in the bitmap), flags, failures,
+//                        token, callback, scale table, rate limit}
 // "EngineL", in tree order.
 inline constexpr StaticRow left_face = {323, {0, 0}, E, left_failures};
 inline constexpr NeedleRow oil_temperature = {326, {400, 110}, {5, 5}, T | E, left_failures,

@@ -8,6 +8,7 @@
 namespace {
 using namespace gauge_table;
 
+// Columns: static image {image, position, flags, failures}
 ELEMENT_STATIC_IMAGE face = static_image({256, {0, 0}, T, none});
 
 }  // namespace

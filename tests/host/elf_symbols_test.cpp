@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "gauge_test.h"
@@ -27,28 +28,27 @@ using host::elf::Target;
 
 using Bytes = std::vector<unsigned char>;
 
-struct Elf32 {
-    using Ehdr = Elf32_Ehdr;
-    using Phdr = Elf32_Phdr;
-    using Dyn = Elf32_Dyn;
-    using Sym = Elf32_Sym;
-    using Addr = Elf32_Addr;
-    static constexpr unsigned char kClass = ELFCLASS32;
+// The <elf.h> records a file of one class is written with.
+template <unsigned char Class>
+struct Records {
+    static constexpr unsigned char kClass = Class;
+    template <class Narrow, class Wide>
+    using Pick = std::conditional_t<Class == ELFCLASS64, Wide, Narrow>;
+    using Ehdr = Pick<Elf32_Ehdr, Elf64_Ehdr>;
+    using Phdr = Pick<Elf32_Phdr, Elf64_Phdr>;
+    using Dyn = Pick<Elf32_Dyn, Elf64_Dyn>;
+    using Sym = Pick<Elf32_Sym, Elf64_Sym>;
+    using Addr = Pick<Elf32_Addr, Elf64_Addr>;
 };
-
-struct Elf64 {
-    using Ehdr = Elf64_Ehdr;
-    using Phdr = Elf64_Phdr;
-    using Dyn = Elf64_Dyn;
-    using Sym = Elf64_Sym;
-    using Addr = Elf64_Addr;
-    static constexpr unsigned char kClass = ELFCLASS64;
-};
+using Elf32 = Records<ELFCLASS32>;
+using Elf64 = Records<ELFCLASS64>;
 
 enum class Hash { sysv, gnu };
 
 constexpr std::uint16_t kMachine = 0x1234;  // any machine: the reader compares, never interprets
 constexpr std::uint64_t kBase = 0x10000;    // where the one loadable segment is mapped
+// The files are written in the byte order of every machine this is built for.
+static_assert(std::endian::native == std::endian::little);
 
 template <class T>
 T get(const Bytes& bytes, std::size_t at) {
@@ -173,8 +173,7 @@ Image build(Hash hash) {
     typename C::Ehdr header{};
     std::memcpy(header.e_ident, ELFMAG, SELFMAG);
     header.e_ident[EI_CLASS] = C::kClass;
-    header.e_ident[EI_DATA] =
-        std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
+    header.e_ident[EI_DATA] = ELFDATA2LSB;
     header.e_ident[EI_VERSION] = EV_CURRENT;
     header.e_type = ET_DYN;
     header.e_machine = kMachine;
@@ -259,9 +258,7 @@ TEST(ElfSymbols, NamesWhatIsWrongWithADamagedFile) {
         {"not an ELF file", Hash::gnu, [](Image& i) { i.bytes.resize(10); }},
         {"unknown ELF class 7", Hash::gnu, [](Image& i) { i.bytes[EI_CLASS] = 7; }},
         {"byte order other than this host's", Hash::gnu,
-         [](Image& i) {
-             i.bytes[EI_DATA] = i.bytes[EI_DATA] == ELFDATA2LSB ? ELFDATA2MSB : ELFDATA2LSB;
-         }},
+         [](Image& i) { i.bytes[EI_DATA] = ELFDATA2MSB; }},
         {"the ELF header lies past the end of the file", Hash::gnu,
          [](Image& i) { i.bytes.resize(40); }},
         {"not a shared library (ELF type 2)", Hash::gnu,
@@ -355,13 +352,39 @@ TEST(ElfSymbols, ReadsRealLibraries) {
     }
 }
 
-// The host's own target is what the build compiles modules for.
+// The host's own target is the machine this test is compiled for, and it accepts the built modules
+// only as they are: the same bytes marked for the other class or another machine are refused.
 TEST(ElfSymbols, TheHostsTargetIsItsModulesTarget) {
+#if defined(__x86_64__)
+    const Target expected{ELFCLASS64, EM_X86_64};
+#elif defined(__i386__)
+    const Target expected{ELFCLASS32, EM_386};
+#elif defined(__aarch64__)
+    const Target expected{ELFCLASS64, EM_AARCH64};
+#else
+    GTEST_SKIP() << "no expected target for this machine";
+    const Target expected{};
+#endif
+    EXPECT_EQ(Target::host().elf_class, expected.elf_class);
+    EXPECT_EQ(Target::host().machine, expected.machine);
+
     std::ifstream in(gauge_test::module_path("Tarvic0"), std::ios::binary);
-    const Bytes bytes{std::istreambuf_iterator<char>(in), {}};
+    Bytes bytes{std::istreambuf_iterator<char>(in), {}};
+    const std::vector<std::string_view> names = {"ImportTable", "Linkage"};
+    EXPECT_EQ(host::elf::find_dynamic_symbols(bytes, Target::host(), names),
+              (std::vector<Definition>{Definition::data_object, Definition::data_object}));
     ASSERT_GE(bytes.size(), sizeof(Elf32_Ehdr));
-    EXPECT_EQ(Target::host().elf_class, bytes[EI_CLASS]);
-    EXPECT_EQ(Target::host().machine, get<std::uint16_t>(bytes, offsetof(Elf32_Ehdr, e_machine)));
+    Bytes other_class = bytes;
+    other_class[EI_CLASS] = other_class[EI_CLASS] == ELFCLASS64 ? ELFCLASS32 : ELFCLASS64;
+    EXPECT_THROW(host::elf::find_dynamic_symbols(other_class, Target::host(), names), ElfError);
+    Bytes other_machine = bytes;
+    put<std::uint16_t>(other_machine, offsetof(Elf32_Ehdr, e_machine), kMachine);
+    try {
+        host::elf::find_dynamic_symbols(other_machine, Target::host(), names);
+        ADD_FAILURE() << "a module for machine " << kMachine << " accepted";
+    } catch (const ElfError& e) {
+        EXPECT_NE(std::string(e.what()).find("built for "), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

@@ -235,19 +235,37 @@ TEST(PeExports, RefusesFilesForOtherMachinesAndDamagedFiles) {
     }
 }
 
-// Every byte of a module, changed one at a time, is read without reading outside the image: the
-// reader either answers or throws PeError (the sanitizer build checks the reads).
+// Every byte of a module, changed one at a time, is read without reading outside the image (the
+// sanitizer build checks the reads): the reader either answers, one answer per name, or refuses
+// with a PeError. A byte it has no reason to read (the DOS stub, the code, the data objects)
+// leaves the answer as it was; the headers and the export data are read, so some changes there
+// are refused.
 TEST(PeExports, AnyChangedByteIsReadSafely) {
     const Bytes module = build(kModule);
+    const std::vector<Definition> original = host::pe::find_exports(module, kAmd64, kNames);
+    ASSERT_EQ(original,
+              (std::vector<Definition>{Definition::data_object, Definition::data_object}));
+    const auto unread = [](std::size_t at) {
+        return (at >= 2 && at < 0x3C) || (at >= kTextFile && at < kDataFile) ||
+               (at >= kImportTable - kData + kDataFile);
+    };
+    std::size_t refused = 0;
     for (std::size_t i = 0; i < module.size(); ++i)
         for (const unsigned char value : {0x00, 0x7F, 0xFF}) {
             Bytes b = module;
             b[i] = value;
             try {
-                host::pe::find_exports(b, kAmd64, kNames);
-            } catch (const PeError&) {
+                const std::vector<Definition> found = host::pe::find_exports(b, kAmd64, kNames);
+                EXPECT_EQ(found.size(), std::size(kNames)) << "byte " << i << " = " << int{value};
+                if (unread(i)) {
+                    EXPECT_EQ(found, original) << "byte " << i << " = " << int{value};
+                }
+            } catch (const PeError& e) {
+                EXPECT_FALSE(unread(i)) << "byte " << i << " = " << int{value} << ": " << e.what();
+                ++refused;
             }
         }
+    EXPECT_GT(refused, 0u);
 }
 
 }  // namespace

@@ -112,9 +112,9 @@ TEST_F(GaugeFrameCache, CachedFramesEqualFramesDrawnFromScratch) {
         host::Module*& module = modules[p.module];
         if (module == nullptr) module = &load(p.module);
         gauges.push_back(&host_.place(*module, p.gauge, p.alias));
-        if (!render_test::art_present(*gauges.back()))
-            GTEST_SKIP() << "the artwork of " << p.module << " \"" << p.gauge
-                         << "\" is not in resources/ yet";
+        ASSERT_TRUE(render_test::art_present(*gauges.back()))
+            << "a bitmap of " << p.module << " \"" << p.gauge
+            << "\" is missing from resources/ (`cmake --build BUILD --target artwork` draws it)";
     }
     render::ResourceStore store(RESOURCES_DIR);
     render::GaugeRenderer cached(store);
@@ -194,7 +194,7 @@ TEST(PanelFrameCache, CachedPanelEqualsPanelDrawnFromScratch) {
     render::ResourceStore store(RESOURCES_DIR);
     render::GaugeRenderer renderer(store);
     PanelScene cached(config);
-    if (const auto why = render_test::missing_art(cached.host)) GTEST_SKIP() << *why;
+    if (const auto why = render_test::missing_art(cached.host)) FAIL() << *why;
 
     std::uint64_t drawn = 0;
     for (std::size_t s = 0; s < std::size(kSteps); ++s) {

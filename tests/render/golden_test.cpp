@@ -1,6 +1,6 @@
 // The built gauges drawn with the repository's artwork, against the reference pictures committed
-// under tests/golden/ (rewritten with UPDATE_GOLDEN=1). A case whose artwork is not in
-// resources/ yet is skipped.
+// under tests/golden/ (rewritten with UPDATE_GOLDEN=1). Every gauge's artwork is committed in
+// resources/; a case missing a bitmap fails and names it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -252,9 +252,9 @@ class Golden : public gauge_test::HostTest, public testing::WithParamInterface<G
 TEST_P(Golden, MatchesItsReference) {
     const GoldenCase& c = GetParam();
     host::Gauge& gauge = host_.place(load(c.module), c.gauge, "g");
-    if (!render_test::art_present(gauge))
-        GTEST_SKIP() << "the artwork of " << c.module << " \"" << c.gauge
-                     << "\" is not in resources/ yet";
+    ASSERT_TRUE(render_test::art_present(gauge))
+        << "a bitmap of " << c.module << " \"" << c.gauge
+        << "\" is missing from resources/ (`cmake --build BUILD --target artwork` draws it)";
     host::ScriptRunner runner(host_, {});
     std::ostringstream out;
     for (const std::string& line : c.script) runner.run_line(line, out);
@@ -274,7 +274,7 @@ using GoldenDemo = gauge_test::HostTest;
 TEST_F(GoldenDemo, MatchesItsReference) {
     const std::filesystem::path demo = std::filesystem::path(TEST_SOURCE_DIR) / "../examples/demo";
     render::Panel panel(host_, render::read_panel_config(demo / "panel.ini"), {GAUGE_OUTPUT_DIR});
-    if (const auto why = render_test::missing_art(host_)) GTEST_SKIP() << *why;
+    if (const auto why = render_test::missing_art(host_)) FAIL() << *why;
     host_.update();
     host::ScriptRunner runner(host_, {});
     std::ifstream script(demo / "demo.panel");

@@ -26,7 +26,7 @@ using ClimbingTurn = gauge_test::HostTest;
 TEST_F(ClimbingTurn, PanelMatchesItsReferenceAtEachMoment) {
     const std::filesystem::path demo = std::filesystem::path(TEST_SOURCE_DIR) / "../examples/demo";
     render::Panel panel(host_, render::read_panel_config(demo / "panel.ini"), {GAUGE_OUTPUT_DIR});
-    if (const auto why = render_test::missing_art(host_)) GTEST_SKIP() << *why;
+    if (const auto why = render_test::missing_art(host_)) FAIL() << *why;
     render::ResourceStore store(RESOURCES_DIR);
     render::GaugeRenderer renderer(store);
     host_.update();

@@ -1,7 +1,11 @@
-// "Altimetro", driven through the substitute host in every module that carries its callbacks.
+// "Altimetro", driven through the substitute host in the three modules that carry its callbacks:
+// Tarvic0's, SolmenVFR's and TarvicM's share their tables, pointers, card, knob and failures and
+// differ where the variant table below says. What only one module's altimeter does is tested with
+// that module (tests/modules/vfr_instruments/, tests/modules/second_instruments/).
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gauge_tables.h"
@@ -12,10 +16,33 @@ namespace {
 using namespace gauge_test::table;
 
 // Every module whose "Altimetro" shares these callbacks.
-constexpr const char* kModules[] = {"Tarvic0", "SolmenVFR"};
+constexpr const char* kModules[] = {"Tarvic0", "SolmenVFR", "TarvicM"};
+// The modules whose altimeter has a pressure readout, switched by a click on its lower dial
+// (TarvicM's has neither).
+constexpr const char* kReadoutModules[] = {"Tarvic0", "SolmenVFR"};
 // The modules whose upper dial toggles window 1003 and whose readout goes dark with the panel or
 // avionics bus; SolmenVFR's answers no click there and is drawn whatever fails.
 constexpr const char* kToggleAndReadoutFailureModules[] = {"Tarvic0"};
+
+// Where the three altimeters' tables differ; the rest of their tables is the same.
+struct Variant {
+    const char* name;       // the module
+    bool upper_dial;        // an area over the upper dial (toggles window 1003)
+    bool readout;           // the readout element and the lower dial's area that switches it
+    PIXPOINT readout_at;    // the readout's position
+    bool readout_failures;  // the readout is not drawn without the panel or avionics bus
+};
+constexpr Variant kVariants[] = {
+    {"Tarvic0", true, true, {80, 80}, true},
+    {"SolmenVFR", false, true, {80, 20}, false},
+    {"TarvicM", false, false, {0, 0}, false},
+};
+
+bool has_readout(std::string_view module) {
+    for (const Variant& v : kVariants)
+        if (v.name == module) return v.readout;
+    return false;
+}
 
 constexpr std::uint32_t TOKEN_ALTITUDE = 74;
 constexpr std::uint32_t TOKEN_PRESSURE = 76;
@@ -45,43 +72,48 @@ class AltimeterSuite : public gauge_test::ModuleSuite<Case> {
 using Altimeter = AltimeterSuite<>;
 
 // ---------------------------------------------------------------------------------------------
-// Tarvic0's tables
+// Tables
 // ---------------------------------------------------------------------------------------------
 
-class AltimeterTables : public gauge_test::HostTest {
+class AltimeterTables : public gauge_test::HostTest, public testing::WithParamInterface<Variant> {
   protected:
-    host::Gauge& alt = place("Tarvic0", "Altimetro");
+    host::Gauge& alt = place(GetParam().name, "Altimetro");
 };
 
-TEST_F(AltimeterTables, ElementTree) {
+TEST_P(AltimeterTables, ElementTree) {
+    const Variant& v = GetParam();
     const gauge_test::FailureList pointers = {GAUGE_ALTIMETER / FREEZE, PITOT_STATIC / FREEZE};
-    const gauge_test::FailureList readout = {ELECTRICAL_PANELS / NO_DRAW,
-                                             ELECTRICAL_AVIONICS / NO_DRAW};
+    const gauge_test::FailureList readout =
+        v.readout_failures
+            ? gauge_test::FailureList{ELECTRICAL_PANELS / NO_DRAW, ELECTRICAL_AVIONICS / NO_DRAW}
+            : none;
     const Sprite card = {.texture = {1.1f, 1.1f}, .x_scale = 0, .y_scale = 0, .rotation_scale = 1};
     const Needle pointer = {.rows = 2, .rate_limit = 0};
     const TextColours green = {RGB(0, 255, 0), RGB(100, 100, 100), RGB(92, 92, 92)};
     const String text = {.box = {150, 50}, .chars = 5, .colours = green, .weight = FW_NORMAL};
     // clang-format off
-    const ElementRow rows[] = {
+    std::vector<ElementRow> rows = {
         // depth, kind, image, position, pivot, flags, failures, variables, callback, other
-        {0, STATIC, 304, {0, 0},     {0, 0},     T,         none,     {},         NO_CB, {}},
-        {1, SPRITE, 309, {229, 130}, {154, 156}, T | BL,    pointers, {0, 0, 76}, CB,    card},
-        {2, NEEDLE, 305, {155, 156}, {17, 16},   T | E,     pointers, {74},       CB,    pointer},
-        {3, NEEDLE, 306, {155, 156}, {34, 13},   T | E,     pointers, {74},       CB,    pointer},
-        {4, NEEDLE, 307, {155, 156}, {50, 7},    T | E,     pointers, {74},       CB,    pointer},
-        {5, STRING, -1,  {80, 80},   {0, 0},     T | E | B, readout,  {76},       CB,    text},
+        {0, STATIC, 304, {0, 0},     {0, 0},     T,      none,     {},         NO_CB, {}},
+        {1, SPRITE, 309, {229, 130}, {154, 156}, T | BL, pointers, {0, 0, 76}, CB,    card},
+        {2, NEEDLE, 305, {155, 156}, {17, 16},   T | E,  pointers, {74},       CB,    pointer},
+        {3, NEEDLE, 306, {155, 156}, {34, 13},   T | E,  pointers, {74},       CB,    pointer},
+        {4, NEEDLE, 307, {155, 156}, {50, 7},    T | E,  pointers, {74},       CB,    pointer},
     };
+    if (v.readout)
+        rows.push_back({5, STRING, -1, v.readout_at, {0, 0}, T | E | B, readout, {76}, CB, text});
     // clang-format on
     gauge_test::expect_element_tree(alt, rows);
 }
 
-TEST_F(AltimeterTables, MouseTree) {
+TEST_P(AltimeterTables, MouseTree) {
+    const Variant& v = GetParam();
     // clang-format off
-    const MouseRow rows[] = {
+    const MouseRow group =       {0, GROUP, {0, 0, 0, 0},       NO_CURSOR, 0,          0xAB07, {}};
+    const MouseRow upper_dial =  {1, AREA,  {0, 0, 300, 120},   HAND,      LEFT_CLICK, 0,      CB};
+    const MouseRow lower_dial =  {1, AREA,  {0, 130, 300, 100}, HAND,      LEFT_CLICK, 0,      CB};
+    const MouseRow knob[] = {
         // depth, kind, box, cursor, flags, help id, action
-        {0, GROUP, {0, 0, 0, 0},       NO_CURSOR, 0,                 0xAB07, {}},
-        {1, AREA,  {0, 0, 300, 120},   HAND,      LEFT_CLICK,        0,      CB},
-        {1, AREA,  {0, 130, 300, 100}, HAND,      LEFT_CLICK,        0,      CB},
         {1, GROUP, {6, 241, 64, 64},   NO_CURSOR, 0,                 0xAB08, {}},
         {2, AREA,  {0, 0, 32, 64},     DOWN,      LEFT_CLICK_REPEAT, 0,      key(0x1015C)},
         {2, AREA,  {32, 0, 32, 64},    UP,        LEFT_CLICK_REPEAT, 0,      key(0x1015B)},
@@ -90,8 +122,15 @@ TEST_F(AltimeterTables, MouseTree) {
         {0, END_OF_LIST},
     };
     // clang-format on
+    std::vector<MouseRow> rows = {group};
+    if (v.upper_dial) rows.push_back(upper_dial);
+    if (v.readout) rows.push_back(lower_dial);
+    rows.insert(rows.end(), std::begin(knob), std::end(knob));
     gauge_test::expect_mouse_tree(alt.header(), rows);
 }
+
+INSTANTIATE_TEST_SUITE_P(All, AltimeterTables, testing::ValuesIn(kVariants),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Pointers
@@ -221,6 +260,7 @@ struct ReadoutCase {
 };
 
 class AltimeterReadout : public AltimeterSuite<ReadoutCase> {};
+using AltimeterReadoutSwitch = AltimeterSuite<>;
 
 TEST_P(AltimeterReadout, ShowsTheUnclampedSettingWhenSwitchedOn) {
     switch_readout();
@@ -233,7 +273,7 @@ TEST_P(AltimeterReadout, ShowsTheUnclampedSettingWhenSwitchedOn) {
 // Texts longer than the five-character field are replaced by dashes.
 INSTANTIATE_TEST_SUITE_P(
     All, AltimeterReadout,
-    gauge_test::for_modules(kModules,
+    gauge_test::for_modules(kReadoutModules,
                             testing::Values(ReadoutCase{"standard", 29.92, "29.92"},
                                             ReadoutCase{"below_card", 27.50, "27.50"},
                                             ReadoutCase{"above_card", 32.00, "32.00"},
@@ -244,14 +284,14 @@ INSTANTIATE_TEST_SUITE_P(
                                             ReadoutCase{"too_wide_negative", -9.996, "-----"})),
     gauge_test::module_case_name);
 
-TEST_P(Altimeter, ReadoutIsBlankUntilSwitchedOnAndReturnsTheSetting) {
+TEST_P(AltimeterReadoutSwitch, ReadoutIsBlankUntilSwitchedOnAndReturnsTheSetting) {
     set(TOKEN_PRESSURE, 29.92);
     host_.update();
     EXPECT_EQ(readout(), "");
     EXPECT_EQ(at(READOUT).value, 29.92);
 }
 
-TEST_P(Altimeter, LowerDialClicksFlipTheReadoutAndReturnZero) {
+TEST_P(AltimeterReadoutSwitch, LowerDialClicksFlipTheReadoutAndReturnZero) {
     set(TOKEN_PRESSURE, 29.92);
     const auto on = host_.click(alt, LOWER_X, LOWER_Y);
     host_.update();
@@ -288,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(All, AltimeterWindowToggle,
 
 // Every instance of the module's altimeter shares one switch; another copy of the module keeps
 // its own.
-TEST_P(Altimeter, ReadoutSwitchIsSharedWithinAModuleOnly) {
+TEST_P(AltimeterReadoutSwitch, ReadoutSwitchIsSharedWithinAModuleOnly) {
     host::Gauge& same_module = host_.place(alt.module(), "Altimetro", "second");
     host::Gauge& other_module = host_.place(load(module_name()), "Altimetro", "other");
     set(TOKEN_PRESSURE, 30.01);
@@ -298,6 +338,9 @@ TEST_P(Altimeter, ReadoutSwitchIsSharedWithinAModuleOnly) {
     EXPECT_STREQ(element(same_module, READOUT).text.data(), "30.01");
     EXPECT_STREQ(element(other_module, READOUT).text.data(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(All, AltimeterReadoutSwitch, testing::ValuesIn(kReadoutModules),
+                         gauge_test::module_case_name);
 
 // ---------------------------------------------------------------------------------------------
 // Mouse tree
@@ -358,7 +401,9 @@ TEST_P(AltimeterFreeze, CardAndPointersKeepTheirPicture) {
     EXPECT_EQ(at(HUNDREDS).value, 345);
     EXPECT_EQ(at(THOUSANDS).value, 234);
     EXPECT_EQ(at(TEN_THOUSANDS).value, 123);
-    EXPECT_FALSE(at(READOUT).hidden());
+    if (has_readout(module_name())) {
+        EXPECT_FALSE(at(READOUT).hidden());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -394,7 +439,7 @@ INSTANTIATE_TEST_SUITE_P(All, Altimeter, testing::ValuesIn(kModules), gauge_test
 TEST(AltimeterModules, ReadoutSwitchesAreSeparateAcrossTheThreeModules) {
     host::Host host;
     std::vector<host::Gauge*> gauges;
-    for (const char* name : kModules)
+    for (const char* name : kReadoutModules)
         gauges.push_back(&host.place(host.load(gauge_test::module_path(name)), "Altimetro", name));
     host.variables().set(TOKEN_PRESSURE, 29.92);
     for (std::size_t clicked = 0; clicked < gauges.size(); ++clicked) {
@@ -402,7 +447,7 @@ TEST(AltimeterModules, ReadoutSwitchesAreSeparateAcrossTheThreeModules) {
         host.update();
         for (std::size_t i = 0; i < gauges.size(); ++i) {
             EXPECT_STREQ(gauges[i]->elements().at(READOUT).text.data(), i == clicked ? "29.92" : "")
-                << "clicked " << kModules[clicked] << ", reading " << kModules[i];
+                << "clicked " << kReadoutModules[clicked] << ", reading " << kReadoutModules[i];
         }
         host.click(*gauges[clicked], LOWER_X, LOWER_Y);  // off again
     }
@@ -414,7 +459,7 @@ TEST(AltimeterModules, ReadoutSwitchesAreSeparateAcrossTheThreeModules) {
     host.update();
     for (const auto& e : tarvicm.elements()) EXPECT_NE(e.element->type, ELEMENT_TYPE_STRING);
     for (std::size_t i = 0; i < gauges.size(); ++i)
-        EXPECT_STREQ(gauges[i]->elements().at(READOUT).text.data(), "") << kModules[i];
+        EXPECT_STREQ(gauges[i]->elements().at(READOUT).text.data(), "") << kReadoutModules[i];
 }
 
 }  // namespace

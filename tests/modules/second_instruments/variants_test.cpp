@@ -1,6 +1,8 @@
 // TarvicM's "Vsi", "Asi", "Altimetro" and "Turn": the shared callbacks under TarvicM's own
 // records, checked row by row against the tables of each variant, and the differences that
-// matter to a pilot (where the needles point, which clicks are answered).
+// matter to a pilot (where the needles point, which clicks are answered). The altimeter's tables,
+// pointers, card, knob and failures are tested with Tarvic0's and SolmenVFR's in
+// tests/modules/main_instruments/altimeter_test.cpp.
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -66,35 +68,6 @@ TEST_F(TarvicMVariants, AsiTrees) {
     gauge_test::expect_mouse_tree(asi.header(), mouse);
 }
 
-TEST_F(TarvicMVariants, AltimeterTrees) {
-    host::Gauge& alt = gauge("Altimetro");
-    const gauge_test::FailureList pointers = {GAUGE_ALTIMETER / FREEZE, PITOT_STATIC / FREEZE};
-    const Sprite card = {.texture = {1.1f, 1.1f}, .x_scale = 0, .y_scale = 0, .rotation_scale = 1};
-    const Needle pointer = {.rows = 2, .rate_limit = 0};
-    // clang-format off
-    const ElementRow elements[] = {
-        // depth, kind, image, position, pivot, flags, failures, variables, callback, other
-        {0, STATIC, 304, {0, 0},     {0, 0},     T,      none,     {},         NO_CB, {}},
-        {1, SPRITE, 309, {229, 130}, {154, 156}, T | BL, pointers, {0, 0, 76}, CB,    card},
-        {2, NEEDLE, 305, {155, 156}, {17, 16},   T | E,  pointers, {74},       CB,    pointer},
-        {3, NEEDLE, 306, {155, 156}, {34, 13},   T | E,  pointers, {74},       CB,    pointer},
-        {4, NEEDLE, 307, {155, 156}, {50, 7},    T | E,  pointers, {74},       CB,    pointer},
-    };
-    const MouseRow mouse[] = {
-        // depth, kind, box, cursor, flags, help id, action
-        {0, GROUP, {0, 0, 0, 0},     NO_CURSOR, 0,                 0xAB07, {}},
-        {1, GROUP, {6, 241, 64, 64}, NO_CURSOR, 0,                 0xAB08, {}},
-        {2, AREA,  {0, 0, 32, 64},   DOWN,      LEFT_CLICK_REPEAT, 0,      key(0x1015C)},
-        {2, AREA,  {32, 0, 32, 64},  UP,        LEFT_CLICK_REPEAT, 0,      key(0x1015B)},
-        {1, END_GROUP},
-        {0, END_GROUP},
-        {0, END_OF_LIST},
-    };
-    // clang-format on
-    gauge_test::expect_element_tree(alt, elements);
-    gauge_test::expect_mouse_tree(alt.header(), mouse);
-}
-
 TEST_F(TarvicMVariants, TurnTrees) {
     host::Gauge& turn = gauge("Turn");
     const gauge_test::FailureList face = {GAUGE_TURN_COORDINATOR / NONE};
@@ -149,10 +122,6 @@ INSTANTIATE_TEST_SUITE_P(
                     CallbackCase{"vsi_beyond_descent", "Vsi", 65, -5000, 1, -2000},
                     CallbackCase{"asi_beyond_scale", "Asi", 61, 250.3, 1, 210},
                     CallbackCase{"asi_nan", "Asi", 61, NAN, 1, 0},
-                    CallbackCase{"altimeter_ten_thousands", "Altimetro", 74, 12345.6, 2, 123},
-                    CallbackCase{"altimeter_thousands", "Altimetro", 74, 12345.6, 3, 234},
-                    CallbackCase{"altimeter_hundreds", "Altimetro", 74, 12345.6, 4, 345},
-                    CallbackCase{"altimeter_card", "Altimetro", 76, 29.92, 1, 182},
                     CallbackCase{"turn_beyond_right", "Turn", 70, 1200, 3, 900},
                     CallbackCase{"turn_ball_height", "Turn", 69, -32, 2, -2}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -237,35 +206,6 @@ TEST_F(TarvicMVariants, VsiNeedleAimsAtEachTableRow) {
                  {2000, 295, 131}});
 }
 
-TEST_F(TarvicMVariants, AltimeterPointersAimAtBothTableRows) {
-    host::Gauge& alt = gauge("Altimetro");
-    expect_rows(host_, alt, 4, 74, 1, 155, 156, {{0, 156, 41}, {999, 155, 41}});
-    expect_rows(host_, alt, 3, 74, 10, 155, 156, {{0, 156, 41}, {999, 155, 41}});
-    expect_rows(host_, alt, 2, 74, 100, 155, 156, {{0, 156, 41}, {999, 155, 41}});
-}
-
-// The altimeter's card and pointers keep their picture while the altimeter or the pitot-static
-// system has failed, as in Tarvic0.
-TEST_F(TarvicMVariants, AltimeterFreezesOnItsFailures) {
-    for (FAILURE_KEY key : {FAIL_GAUGE_ALTIMETER, FAIL_SYSTEM_PITOT_STATIC}) {
-        host::Host fresh;
-        host::Gauge& alt =
-            fresh.place(fresh.load(gauge_test::module_path("TarvicM")), "Altimetro", "alt");
-        fresh.variables().set(74, 12345.6);
-        fresh.variables().set(76, 29.92);
-        fresh.update();
-        fresh.set_failed(key, true);
-        fresh.variables().set(74, 35000);
-        fresh.variables().set(76, 30.5);
-        fresh.update();
-        const double frozen[] = {182, 123, 234, 345};  // card, ten thousands, thousands, hundreds
-        for (std::size_t i = 1; i < 5; ++i) {
-            EXPECT_EQ(alt.elements().at(i).failure, FAIL_ACTION_FREEZE) << key << " " << i;
-            EXPECT_NEAR(alt.elements().at(i).value, frozen[i - 1], 1e-9) << key << " " << i;
-        }
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Clicks
 // ---------------------------------------------------------------------------------------------
@@ -291,12 +231,6 @@ TEST_F(TarvicMVariants, OnlyTheAltimeterKnobAnswersAClick) {
     const auto log = host_.take_events();
     EXPECT_TRUE(log.window_calls.empty());
     for (const auto& e : log.key_events) EXPECT_TRUE(e.id == 0x1015C || e.id == 0x1015B);
-}
-
-TEST_F(TarvicMVariants, AltimeterKnobRepeatsWhileHeld) {
-    host::Gauge& alt = gauge("Altimetro");
-    gauge_test::expect_key_area(host_, alt, {"down", 6, 241, 0x1015C, DOWN, true, 0xAB08});
-    gauge_test::expect_key_area(host_, alt, {"up", 69, 304, 0x1015B, UP, true, 0xAB08});
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The SolmenVFR module: its Linkage and gauge headers, "Vor1", "AutoClose", and where its
-// "Altimetro" and "Succion" differ from Tarvic0's (what they share is tested over both modules
-// in tests/modules/main_instruments/).
+// "Altimetro" and "Succion" differ from Tarvic0's (what they share, the altimeter's tables
+// included, is tested over the modules in tests/modules/main_instruments/).
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -161,43 +161,6 @@ class SolmenVfrAltimeter : public gauge_test::HostTest {
     static constexpr std::size_t READOUT = 5;
     std::string readout() { return element(alt, READOUT).text.data(); }
 };
-
-TEST_F(SolmenVfrAltimeter, ElementTree) {
-    const gauge_test::FailureList pointers = {GAUGE_ALTIMETER / FREEZE, PITOT_STATIC / FREEZE};
-    const Sprite card = {.texture = {1.1f, 1.1f}, .x_scale = 0, .y_scale = 0, .rotation_scale = 1};
-    const Needle pointer = {.rows = 2, .rate_limit = 0};
-    const TextColours green = {RGB(0, 255, 0), RGB(100, 100, 100), RGB(92, 92, 92)};
-    const String text = {.box = {150, 50}, .chars = 5, .colours = green, .weight = FW_NORMAL};
-    // clang-format off
-    const ElementRow rows[] = {
-        // depth, kind, image, position, pivot, flags, failures, variables, callback, other
-        {0, STATIC, 304, {0, 0},     {0, 0},     T,         none,     {},         NO_CB, {}},
-        {1, SPRITE, 309, {229, 130}, {154, 156}, T | BL,    pointers, {0, 0, 76}, CB,    card},
-        {2, NEEDLE, 305, {155, 156}, {17, 16},   T | E,     pointers, {74},       CB,    pointer},
-        {3, NEEDLE, 306, {155, 156}, {34, 13},   T | E,     pointers, {74},       CB,    pointer},
-        {4, NEEDLE, 307, {155, 156}, {50, 7},    T | E,     pointers, {74},       CB,    pointer},
-        {5, STRING, -1,  {80, 20},   {0, 0},     T | E | B, none,     {76},       CB,    text},
-    };
-    // clang-format on
-    gauge_test::expect_element_tree(alt, rows);
-}
-
-TEST_F(SolmenVfrAltimeter, MouseTreeHasNoUpperDialArea) {
-    // clang-format off
-    const MouseRow rows[] = {
-        // depth, kind, box, cursor, flags, help id, action
-        {0, GROUP, {0, 0, 0, 0},       NO_CURSOR, 0,                 0xAB07, {}},
-        {1, AREA,  {0, 130, 300, 100}, HAND,      LEFT_CLICK,        0,      CB},
-        {1, GROUP, {6, 241, 64, 64},   NO_CURSOR, 0,                 0xAB08, {}},
-        {2, AREA,  {0, 0, 32, 64},     DOWN,      LEFT_CLICK_REPEAT, 0,      key(0x1015C)},
-        {2, AREA,  {32, 0, 32, 64},    UP,        LEFT_CLICK_REPEAT, 0,      key(0x1015B)},
-        {1, END_GROUP},
-        {0, END_GROUP},
-        {0, END_OF_LIST},
-    };
-    // clang-format on
-    gauge_test::expect_mouse_tree(alt.header(), rows);
-}
 
 // y 0..129 answers no click, whether window 1003 is open or closed; the readout stays blank.
 TEST_F(SolmenVfrAltimeter, UpperDialLeavesEveryWindowAlone) {
