@@ -3,8 +3,9 @@
 #   deps.sh                 the packages of the build, the tests and the demo
 #   deps.sh PACKAGE...      those and the named ones (clang, ...)
 #   deps.sh --only PACKAGE...  the named ones alone
-# Prints one line per step. The package manager's output goes to a log file, shown (its tail) only
-# when a step fails; the script then exits with the package manager's status.
+# Prints one line per step. The package manager's output goes to a log file in the temporary
+# directory, removed when every step succeeds; when one fails its end is shown, the file is kept
+# for the rest, and the script exits with the package manager's status.
 set -euo pipefail
 packages=(g++ make cmake pkg-config libgtest-dev libbenchmark-dev binutils libcairo2-dev libfontconfig-dev
   libcpp-httplib-dev fonts-dseg fonts-dejavu-core)
@@ -39,7 +40,7 @@ fi
 log=$(mktemp "${TMPDIR:-/tmp}/gauge-deps.XXXXXX.log")
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "deps: missing ${missing[*]} (package manager's output: $log)"
+echo "deps: missing ${missing[*]}"
 
 # step MESSAGE COMMAND...: runs COMMAND with its output in the log.
 step() {
@@ -65,4 +66,5 @@ done
 step "updating the package lists" $sudo apt-get update
 step "installing ${missing[*]}" \
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+rm -f "$log"  # kept only when a step fails, for the whole story
 echo "deps: installed"

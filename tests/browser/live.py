@@ -178,8 +178,9 @@ def browser_missing():
     return None
 
 
-def chromium(width=1600, height=900):
-    """Headless Chromium at one device pixel per CSS pixel."""
+def chromium(tmpdir, width=1600, height=900):
+    """Headless Chromium at one device pixel per CSS pixel, its temporary files in `tmpdir` (it
+    leaves some behind even when it quits)."""
     from selenium import webdriver
     from selenium.webdriver.chrome.options import Options
     from selenium.webdriver.chrome.service import Service
@@ -188,7 +189,8 @@ def chromium(width=1600, height=900):
                      '--force-device-scale-factor=1', '--hide-scrollbars',
                      f'--window-size={width},{height}'):
         options.add_argument(argument)
-    return webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+    service = Service(CHROMEDRIVER, env={**os.environ, 'TMPDIR': tmpdir})
+    return webdriver.Chrome(service=service, options=options)
 
 
 def main(needs_browser):

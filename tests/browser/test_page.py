@@ -3,6 +3,7 @@ click, hold and drag do, hovering shows the help, the side panel edits variables
 shows the panel as the golden picture does."""
 import io
 import os
+import tempfile
 import time
 import unittest
 
@@ -27,11 +28,13 @@ CHANNEL_TOLERANCE = 16
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.driver = live.chromium()
+        cls.tmp = tempfile.TemporaryDirectory(prefix='gauge-chromium-')
+        cls.driver = live.chromium(cls.tmp.name)
 
     @classmethod
     def tearDownClass(cls):
         cls.driver.quit()
+        cls.tmp.cleanup()
 
     def setUp(self):
         self.server = live.Server()
