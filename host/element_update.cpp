@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "conversions.h"
+#include "element_view.h"
 #include "tree_walk.h"
 #include "variables.h"
 
@@ -52,12 +53,10 @@ struct XY {
     double x, y;
 };
 
-// What an element with an x and a y variable shows for them: both resolved, then both callbacks
-// called, so each callback sees both variables' current values.
+// What an element with an x and a y variable shows for them: both callbacks called after both
+// variables were resolved, so each callback sees both variables' current values.
 template <class Element>
-XY shown_xy(const SimulatedState& sim, bool zero, Element* element) {
-    sim.resolve(element->source_var_x, zero);
-    sim.resolve(element->source_var_y, zero);
+XY shown_xy(Element* element) {
     return {shown(element, element->update_x_cb, element->source_var_x),
             shown(element, element->update_y_cb, element->source_var_y)};
 }
@@ -121,13 +120,14 @@ bool assign(double& field, double value) {
     state.failure = failure;
     if (state.failure == FAIL_ACTION_FREEZE && state.drawn_once) return changed;
     const bool zero = state.failure == FAIL_ACTION_ZERO;
+    // Every variable the element reads is resolved before any of its callbacks runs.
+    for (MODULE_VAR* var : element_vars(*e)) sim.resolve(*var, zero);
 
     switch (e->type) {
         case ELEMENT_TYPE_STATIC_IMAGE:
             break;
         case ELEMENT_TYPE_NEEDLE: {
             auto* n = reinterpret_cast<ELEMENT_NEEDLE*>(e);
-            sim.resolve(n->source_var, zero);
             state.value = shown(n, n->update_cb, n->source_var);
             double target = state.scale ? state.scale->angle_for(state.value, state.scale_segment)
                                         : state.value;
@@ -142,7 +142,6 @@ bool assign(double& field, double value) {
         }
         case ELEMENT_TYPE_STRING: {
             auto* s = reinterpret_cast<ELEMENT_STRING*>(e);
-            for (MODULE_VAR& var : s->source_var) sim.resolve(var, zero);
             s->string = state.text.data();
             state.value = shown(s, s->update_cb, s->source_var[0]);
             state.text.back() = '\0';  // the text never runs past the buffer, whatever was written
@@ -150,7 +149,7 @@ bool assign(double& field, double value) {
         }
         case ELEMENT_TYPE_SLIDER: {
             auto* s = reinterpret_cast<ELEMENT_SLIDER*>(e);
-            const XY v = shown_xy(sim, zero, s);
+            const XY v = shown_xy(s);
             changed |= assign(state.x, pixel_offset(v.x, s->scale_x));
             changed |= assign(state.y, pixel_offset(v.y, s->scale_y));
             state.value = (s->update_y_cb || s->source_var_y.id != 0) ? v.y : v.x;
@@ -158,7 +157,6 @@ bool assign(double& field, double value) {
         }
         case ELEMENT_TYPE_ICON: {
             auto* i = reinterpret_cast<ELEMENT_ICON*>(e);
-            sim.resolve(i->source_var, zero);
             changed |= assign(state.value, shown(i, i->update_cb, i->source_var));
             const int target = icon_index(state.value, i->num_icons);
             const int index = i->switch_type == ICON_SWITCH_TYPE_STEP_TO_USING_RANGE
@@ -170,7 +168,7 @@ bool assign(double& field, double value) {
         }
         case ELEMENT_TYPE_MOVING_IMAGE: {
             auto* m = reinterpret_cast<ELEMENT_MOVING_IMAGE*>(e);
-            const XY v = shown_xy(sim, zero, m);
+            const XY v = shown_xy(m);
             changed |= assign(state.x, clamp_value(v.x, m->min_x, m->max_x));
             changed |= assign(state.y, clamp_value(v.y, m->min_y, m->max_y));
             state.value = v.y;
@@ -178,8 +176,7 @@ bool assign(double& field, double value) {
         }
         case ELEMENT_TYPE_SPRITE: {
             auto* s = reinterpret_cast<ELEMENT_SPRITE*>(e);
-            sim.resolve(s->source_var_0, zero);  // before any callback, like x and y
-            const XY v = shown_xy(sim, zero, s);
+            const XY v = shown_xy(s);
             const double v0 = shown(s, s->update_0_cb, s->source_var_0);
             changed |= assign(state.x, pixel_offset(v.x, s->scale_x));
             changed |= assign(state.y, pixel_offset(v.y, s->scale_y));

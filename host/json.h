@@ -1,4 +1,5 @@
-// A minimal JSON writer for the host's one-line reports.
+// JSON for the host's one-line reports and the live page: values built with nlohmann/json and
+// written in the one form every report has always had.
 #pragma once
 
 #include <charconv>
@@ -6,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -101,6 +104,68 @@ inline std::string hex(std::uint32_t value) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%X", value);
     return buf;
+}
+
+// A JSON value as the reports build it, its members kept in the order they are set.
+using Value = nlohmann::ordered_json;
+
+inline Value optional_number(const std::optional<double>& value) {
+    return value ? Value(*value) : Value();
+}
+
+// Writes the value on one line without spaces, its numbers as number() and its strings as
+// quote() write them. nlohmann's own dump() would write other text for some values: 5.0 for 5,
+// -0.0, 0.0001 where number() writes 1e-04, \b and \f as short escapes, and each byte that is
+// not UTF-8 as a raw U+FFFD; the reports and the scripts' expected output keep one form.
+inline void write(const Value& value, std::string& out) {
+    switch (value.type()) {
+        case Value::value_t::object: {
+            out += '{';
+            for (auto it = value.begin(); it != value.end(); ++it) {
+                if (it != value.begin()) out += ',';
+                out += quote(it.key());
+                out += ':';
+                write(it.value(), out);
+            }
+            out += '}';
+            break;
+        }
+        case Value::value_t::array: {
+            out += '[';
+            for (auto it = value.begin(); it != value.end(); ++it) {
+                if (it != value.begin()) out += ',';
+                write(*it, out);
+            }
+            out += ']';
+            break;
+        }
+        case Value::value_t::string:
+            out += quote(value.get_ref<const std::string&>());
+            break;
+        case Value::value_t::boolean:
+            out += value.get<bool>() ? "true" : "false";
+            break;
+        case Value::value_t::number_integer:
+            out += std::to_string(value.get<std::int64_t>());
+            break;
+        case Value::value_t::number_unsigned:
+            out += std::to_string(value.get<std::uint64_t>());
+            break;
+        case Value::value_t::number_float:
+            out += number(value.get<double>());
+            break;
+        case Value::value_t::null:
+        case Value::value_t::binary:
+        case Value::value_t::discarded:
+            out += "null";
+            break;
+    }
+}
+
+inline std::string write(const Value& value) {
+    std::string out;
+    write(value, out);
+    return out;
 }
 
 }  // namespace host::json

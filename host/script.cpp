@@ -187,10 +187,13 @@ void ScriptRunner::run_line(const std::string& line, std::ostream& out) {
         expect_words(w, 4, 4, "help ALIAS X Y");
         const auto info =
             host_.help_at(host_.gauge(w[1]), parse_coordinate(w[2]), parse_coordinate(w[3]));
-        out << "{\"help_id\":"
-            << (info && info->help_id ? json::quote(json::hex(info->help_id)) : "null")
-            << ",\"tooltip\":"
-            << (info && !info->tooltip.empty() ? json::quote(info->tooltip) : "null") << "}\n";
+        out << json::write({
+                   {"help_id",
+                    info && info->help_id ? json::Value(json::hex(info->help_id)) : json::Value()},
+                   {"tooltip",
+                    info && !info->tooltip.empty() ? json::Value(info->tooltip) : json::Value()},
+               })
+            << '\n';
     } else {
         for (const Extension& extension : extensions_)
             if (extension(w, out)) return;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "element_view.h"
 #include "gauge.h"
 #include "gauge_model.h"
 #include "help_ids.h"
@@ -39,9 +40,7 @@ std::string plural(int n, const char* word) {
 }
 
 const char* kind_name(std::uint32_t type) {
-    static const char* const names[] = {"static", "needle", "string", "slider",
-                                        "icon",   "moving", "sprite"};
-    return type <= ELEMENT_TYPE_SPRITE ? names[type] : nullptr;
+    return host::element_kind_name(static_cast<ELEMENT_TYPE>(type));
 }
 
 const char* record_name(std::uint32_t type) {
@@ -115,45 +114,23 @@ bool disjoint(const Box& a, const Box& b) {
 // An icon whose image count the host cannot use.
 std::optional<std::string> icon_fault(const ELEMENT_ICON& icon) {
     if (icon.num_icons == 0) return "icon of no images";
-    if (icon.num_icons > static_cast<std::uint32_t>(kMaxIconImages))
+    if (icon.num_icons > host::kMaxIconImages)
         return "icon of " + std::to_string(icon.num_icons) + " images, more than " +
                std::to_string(kMaxIconImages);
     return std::nullopt;
 }
 
-struct ElementImage {
-    int id;
-    std::string role;  // "image", "frame 2", "window"
-    bool optional;     // an icon's later frame, which may have no bitmap
-};
-
-// The bitmaps an element draws from, as the renderer draws it: its image; an icon's later frames
-// id + 1 to id + N - 1; the window id + 1 of a moving image or a sprite. None for a string, and
-// for an icon with an image count icon_fault refuses.
-std::vector<ElementImage> images_of(const ELEMENT_HEADER& e) {
-    std::vector<ElementImage> out;
-    switch (e.type) {
-        case ELEMENT_TYPE_STRING:
+// The name lint gives a bitmap an element draws: "image", "frame 2", "window".
+std::string role_name(const host::ElementBitmap& bitmap) {
+    switch (bitmap.role) {
+        case host::ElementBitmap::Role::Image:
             break;
-        case ELEMENT_TYPE_ICON: {
-            const auto& icon = reinterpret_cast<const ELEMENT_ICON&>(e);
-            if (icon_fault(icon)) break;
-            out.push_back({e.image_id, "image", false});
-            for (std::uint32_t k = 1; k < icon.num_icons; ++k)
-                out.push_back(
-                    {e.image_id + static_cast<int>(k), "frame " + std::to_string(k), true});
-            break;
-        }
-        case ELEMENT_TYPE_MOVING_IMAGE:
-        case ELEMENT_TYPE_SPRITE:
-            out.push_back({e.image_id, "image", false});
-            out.push_back({e.image_id + 1, "window", false});
-            break;
-        default:
-            out.push_back({e.image_id, "image", false});
-            break;
+        case host::ElementBitmap::Role::Frame:
+            return "frame " + std::to_string(bitmap.frame);
+        case host::ElementBitmap::Role::Window:
+            return "window";
     }
-    return out;
+    return "image";
 }
 
 // Checks one module; the findings accumulate in `report_`.
@@ -350,13 +327,13 @@ std::optional<Box> Linter::face_of(const ELEMENT_HEADER& root) {
 
 void Linter::element(const std::string& where, const ELEMENT_HEADER& e) {
     failures(where, e.failure);
+    if (e.type == ELEMENT_TYPE_ICON)
+        if (const auto fault = icon_fault(reinterpret_cast<const ELEMENT_ICON&>(e)))
+            add(Severity::Error, where, *fault);
+    for (const host::ElementBitmap& use : host::element_bitmaps(e))
+        image(where, use.id, role_name(use).c_str(), use.optional);
     switch (e.type) {
-        case ELEMENT_TYPE_STATIC_IMAGE:
-        case ELEMENT_TYPE_SLIDER:
-            image(where, e.image_id, "image", false);
-            break;
         case ELEMENT_TYPE_NEEDLE:
-            image(where, e.image_id, "image", false);
             needle_table(where, reinterpret_cast<const ELEMENT_NEEDLE&>(e));
             break;
         case ELEMENT_TYPE_STRING: {
@@ -368,18 +345,7 @@ void Linter::element(const std::string& where, const ELEMENT_HEADER& e) {
                         " records");
             break;
         }
-        case ELEMENT_TYPE_ICON: {
-            if (const auto fault = icon_fault(reinterpret_cast<const ELEMENT_ICON&>(e)))
-                add(Severity::Error, where, *fault);
-            else
-                for (const ElementImage& use : images_of(e))
-                    image(where, use.id, use.role.c_str(), use.optional);
-            break;
-        }
-        case ELEMENT_TYPE_MOVING_IMAGE:
-        case ELEMENT_TYPE_SPRITE:
-            for (const ElementImage& use : images_of(e))
-                image(where, use.id, use.role.c_str(), use.optional);
+        default:
             break;
     }
 }
@@ -701,7 +667,7 @@ std::vector<ImageId> module_images(const std::filesystem::path& path) {
             if (e->type == ELEMENT_TYPE_ICON)
                 if (const auto fault = icon_fault(reinterpret_cast<const ELEMENT_ICON&>(*e)))
                     throw CannotRead(where + ": " + *fault);
-            for (const ElementImage& use : images_of(*e)) {
+            for (const host::ElementBitmap& use : host::element_bitmaps(*e)) {
                 const auto [at, first] = only_frame.emplace(use.id, use.optional);
                 if (!first) at->second = at->second && use.optional;
             }

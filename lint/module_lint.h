@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "element_view.h"
+
 namespace lint {
 
 enum class Severity { Note, Error };
@@ -64,9 +66,9 @@ struct ImageId {
 std::vector<ImageId> module_images(const std::filesystem::path& module);
 
 // The limits of the checks, beyond those of the tree walks (tree_walk.h).
-inline constexpr int kMaxNameLength = 256;     // gauge names and tooltip texts
-inline constexpr int kMaxTableEntries = 1024;  // one needle table
-inline constexpr int kMaxIconImages = 256;     // one icon
+inline constexpr int kMaxNameLength = 256;                   // gauge names and tooltip texts
+inline constexpr int kMaxTableEntries = 1024;                // one needle table
+inline constexpr int kMaxIconImages = host::kMaxIconImages;  // one icon (element_view.h)
 inline constexpr int kMaxGaugePixels = 16384;  // no gauge picture is larger, as no bitmap is
 
 }  // namespace lint

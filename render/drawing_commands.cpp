@@ -40,12 +40,13 @@ Picture render_row(GaugeRenderer& renderer, const std::vector<const host::Gauge*
 }
 
 std::string render_json(const std::string& file, const Picture& picture, const char* list_name,
-                        const std::vector<std::string>& names) {
-    std::string out =
-        "{\"render\":" + host::json::quote(file) + ",\"width\":" + std::to_string(picture.width()) +
-        ",\"height\":" + std::to_string(picture.height()) + ",\"" + list_name + "\":[";
-    for (std::size_t i = 0; i < names.size(); ++i) out += (i ? "," : "") + names[i];
-    return out + "]}";
+                        host::json::Value list) {
+    return host::json::write({
+        {"render", file},
+        {"width", picture.width()},
+        {"height", picture.height()},
+        {list_name, std::move(list)},
+    });
 }
 
 void check_writable(const std::filesystem::path& out) {
@@ -61,9 +62,7 @@ std::string write_panel(Panel& panel, GaugeRenderer& renderer, Light light,
                         const std::filesystem::path& out) {
     const Picture& picture = panel.render(renderer, light);
     picture.write_png(out);
-    std::vector<std::string> idents;
-    for (std::uint32_t ident : panel.open_windows()) idents.push_back(std::to_string(ident));
-    return render_json(out.string(), picture, "windows", idents);
+    return render_json(out.string(), picture, "windows", panel.open_windows());
 }
 
 bool DrawingCommands::run(const std::vector<std::string>& words, std::ostream& out) {
@@ -93,7 +92,7 @@ bool DrawingCommands::run(const std::vector<std::string>& words, std::ostream& o
         for (std::size_t i = 2; i < words.size(); ++i) gauges.push_back(&host_.gauge(words[i]));
     }
     if (gauges.empty()) throw std::invalid_argument("render: no gauge is placed");
-    for (const host::Gauge* g : gauges) names.push_back(host::json::quote(g->alias()));
+    for (const host::Gauge* g : gauges) names.push_back(g->alias());
     const Picture picture = render_row(renderer_, gauges, host_.selection(), light_);
     picture.write_png(words[1]);
     out << render_json(words[1], picture, "gauges", names) << '\n';

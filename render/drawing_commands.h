@@ -17,6 +17,7 @@
 
 #include "gauge_renderer.h"
 #include "host.h"
+#include "json.h"
 #include "panel.h"
 #include "picture.h"
 #include "script.h"
@@ -62,9 +63,9 @@ class DrawingCommands {
     Panel* panel_;
 };
 
-// The JSON line a render prints.
+// The JSON line a render prints: {"render":FILE,"width":W,"height":H,LIST_NAME:LIST}.
 std::string render_json(const std::string& file, const Picture& picture, const char* list_name,
-                        const std::vector<std::string>& names);
+                        host::json::Value list);
 
 // Draws the panel's open windows under `light` into `out` and returns the JSON line that says so:
 // {"render":OUT,"width":W,"height":H,"windows":[IDENT,...]}.

@@ -128,11 +128,15 @@ std::vector<std::uint32_t> Panel::open_windows() const {
 }
 
 void Panel::check_sizes(GaugeRenderer& renderer) {
+    std::vector<GaugeBox> boxes;
+    std::vector<std::size_t> first_box;
     std::int64_t total = 0;
     for (std::size_t w = 0; w < config_.windows.size(); ++w) {
+        const WindowSection& window = config_.windows[w];
+        first_box.push_back(boxes.size());
         for (std::size_t i = 0; i < gauges_[w].size(); ++i) {
-            const GaugeLine& g = config_.windows[w].gauges[i];
-            const host::Gauge& gauge = *gauges_[w][i];
+            const GaugeLine& g = window.gauges[i];
+            host::Gauge& gauge = *gauges_[w][i];
             const std::string where = config_.file.string() + ":" + std::to_string(g.line) +
                                       ": gauge \"" + g.alias + "\"";
             std::int64_t own_width, own_height;
@@ -157,11 +161,18 @@ void Panel::check_sizes(GaugeRenderer& renderer) {
                     where + " would be " + std::to_string(width) + " x " + std::to_string(height) +
                     " pixels on the panel; a gauge is at most " + std::to_string(kMaxGaugeSide) +
                     " x " + std::to_string(kMaxGaugeSide));
-            Placed& p = placed_[w][i];
-            p.width = static_cast<int>(width);
-            p.height = static_cast<int>(height);
-            p.scaled = width != own_width;
-            total += own_width * own_height + (p.scaled ? width * height : 0);
+            const GaugeBox& box = boxes.emplace_back(GaugeBox{
+                .window = w,
+                .line = i,
+                .gauge = &gauge,
+                .x = window.x + g.x,
+                .y = window.y + g.y,
+                .width = static_cast<int>(width),
+                .height = static_cast<int>(height),
+                .own_width = static_cast<int>(own_width),
+                .own_height = static_cast<int>(own_height),
+            });
+            total += own_width * own_height + (box.scaled() ? width * height : 0);
             if (total > kMaxGaugePixels)
                 throw PanelError(where + " takes the gauges' pictures to " + std::to_string(total) +
                                  " pixels; together they are at most " +
@@ -169,7 +180,45 @@ void Panel::check_sizes(GaugeRenderer& renderer) {
                                  " (each at its own size and, when scaled, at its panel size)");
         }
     }
+    boxes_ = std::move(boxes);
+    first_box_ = std::move(first_box);
     sizes_checked_ = true;
+}
+
+std::optional<cairo_rectangle_int_t> Panel::visible_area(const GaugeBox& box) const {
+    const WindowSection& window = config_.windows.at(box.window);
+    cairo_rectangle_int_t area{box.x, box.y, box.width, box.height};
+    if (!intersect(area, {window.x, window.y, window.width, window.height})) return std::nullopt;
+    return area;
+}
+
+PIXPOINT Panel::gauge_point(const GaugeBox& box, int x, int y) {
+    const auto scaled = [](int offset, int own, int shown) {
+        return static_cast<std::int32_t>(
+            std::floor(static_cast<double>(offset) * own / std::max(shown, 1)));
+    };
+    return {scaled(x - box.x, box.own_width, box.width),
+            scaled(y - box.y, box.own_height, box.height)};
+}
+
+GaugeHit Panel::gauge_at(int x, int y, Aim aim) const {
+    GaugeHit covering;
+    for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it) {
+        const WindowSection& window = config_.windows[it->window];
+        if (!host_.window_open(window.ident)) continue;
+        const auto inside = [&](int left, int top, int width, int height) {
+            return x >= left && x < left + width && y >= top && y < top + height;
+        };
+        if (!inside(window.x, window.y, window.width, window.height) ||
+            !inside(it->x, it->y, it->width, it->height))
+            continue;
+        const PIXPOINT p = gauge_point(*it, x, y);
+        const bool takes = aim == Aim::Help ? host_.help_at(*it->gauge, p.x, p.y).has_value()
+                                            : host_.hit_test(*it->gauge, p.x, p.y).has_value();
+        if (takes) return {&*it, p};
+        if (covering.box == nullptr) covering = {&*it, p};
+    }
+    return aim == Aim::Help ? GaugeHit{} : covering;
 }
 
 const Picture& Panel::placed(GaugeRenderer& renderer, std::size_t window, std::size_t line,
@@ -178,10 +227,11 @@ const Picture& Panel::placed(GaugeRenderer& renderer, std::size_t window, std::s
         renderer.render(*gauges_[window][line], host_.selection(), light);
     version = frame.version;
     Placed& p = placed_[window][line];
-    if (!p.scaled) return frame.picture;
+    const GaugeBox& b = box(window, line);
+    if (!b.scaled()) return frame.picture;
     if (p.version == frame.version) return p.picture;
-    if (p.picture.width() != p.width || p.picture.height() != p.height)
-        p.picture = Picture(p.width, p.height);
+    if (p.picture.width() != b.width || p.picture.height() != b.height)
+        p.picture = Picture(b.width, b.height);
     scale_picture(frame.picture, p.picture);  // replaces the last frame
     p.version = frame.version;
     return p.picture;
@@ -210,18 +260,16 @@ const Picture& Panel::render(GaugeRenderer& renderer, Light light) {
         drawn_open_[w] = open;
         shown_[w].clear();
         if (!open) continue;
-        const cairo_rectangle_int_t window_area{window.x, window.y, window.width, window.height};
         for (std::size_t i = 0; i < gauges_[w].size(); ++i) {
             std::uint64_t version = 0;
             shown_[w].push_back(&placed(renderer, w, i, light, version));
             Placed& p = placed_[w][i];
             if (p.shown == version) continue;
             p.shown = version;
-            const GaugeLine& g = window.gauges[i];
-            cairo_rectangle_int_t area{window.x + g.x, window.y + g.y, p.width, p.height};
-            if (!intersect(area, window_area)) continue;
-            damage_.push_back(area);
-            damaged += std::int64_t{area.width} * area.height;
+            const std::optional<cairo_rectangle_int_t> area = visible_area(box(w, i));
+            if (!area) continue;
+            damage_.push_back(*area);
+            damaged += std::int64_t{area->width} * area->height;
         }
     }
     if (!whole && damage_.empty()) {
@@ -292,11 +340,10 @@ void Panel::compose(const cairo_rectangle_int_t& area, Light light) {
             cairo_restore(cr);
         }
         for (std::size_t i = 0; i < shown_[w].size(); ++i) {
-            const GaugeLine& g = window.gauges[i];
-            const Placed& p = placed_[w][i];
-            cairo_rectangle_int_t gauge_area{window.x + g.x, window.y + g.y, p.width, p.height};
+            const GaugeBox& b = box(w, i);
+            cairo_rectangle_int_t gauge_area{b.x, b.y, b.width, b.height};
             if (!intersect(gauge_area, area)) continue;
-            cairo_set_source_surface(cr, shown_[w][i]->surface(), window.x + g.x, window.y + g.y);
+            cairo_set_source_surface(cr, shown_[w][i]->surface(), b.x, b.y);
             cairo_paint(cr);
         }
         cairo_restore(cr);

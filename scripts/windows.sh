@@ -40,7 +40,7 @@ wine_timeout=60
 started=$SECONDS
 
 "$root/scripts/deps.sh" --only cmake make binutils-mingw-w64-i686 g++-mingw-w64-i686 \
-  binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix wine64
+  binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix wine64 nlohmann-json3-dev
 
 status=0
 fail() {

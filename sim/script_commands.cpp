@@ -33,16 +33,19 @@ bool ScriptCommands::run(const std::vector<std::string>& w, std::ostream& out) {
         model_.detach();
     } else if (w.size() == 2 && sub == "show") {
         host::Variables& v = host_.variables();
-        out << "{\"sim\":" << (model_.attached() ? "true" : "false")
-            << ",\"altitude\":" << host::json::number(model_.true_altitude())
-            << ",\"heading\":" << host::json::number(v.get(token::kHeading))
-            << ",\"airspeed\":" << host::json::number(v.get(token::kAirspeed))
-            << ",\"rpm\":" << host::json::number(v.get(token::kRpm))
-            << ",\"east_nm\":" << host::json::number(model_.east_nm())
-            << ",\"north_nm\":" << host::json::number(model_.north_nm())
-            << ",\"engine\":" << (model_.engine_running() ? "true" : "false")
-            << ",\"climb\":" << host::json::number(model_.targets().climb_fpm)
-            << ",\"turn\":" << host::json::number(model_.targets().turn_dps) << "}\n";
+        out << host::json::write({
+                   {"sim", model_.attached()},
+                   {"altitude", model_.true_altitude()},
+                   {"heading", v.get(token::kHeading)},
+                   {"airspeed", v.get(token::kAirspeed)},
+                   {"rpm", v.get(token::kRpm)},
+                   {"east_nm", model_.east_nm()},
+                   {"north_nm", model_.north_nm()},
+                   {"engine", model_.engine_running()},
+                   {"climb", model_.targets().climb_fpm},
+                   {"turn", model_.targets().turn_dps},
+               })
+            << '\n';
     } else if (w.size() == 3 && sub == "climb") {
         model_.targets().climb_fpm = parse_bounded(w[2], 3000, "sim climb FPM (-3000..3000)");
     } else if (w.size() == 3 && sub == "turn") {

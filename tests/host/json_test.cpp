@@ -1,6 +1,9 @@
-// JSON strings are valid UTF-8 whatever bytes they are made from.
+// JSON strings are valid UTF-8 whatever bytes they are made from; values built with nlohmann/json
+// are written in the reports' one form.
 #include "json.h"
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "gauge_test.h"
@@ -63,5 +66,39 @@ TEST(JsonQuote, AnAliasThatIsNotUtf8ShowsAsReplacementCharacters) {
     runner.run_line("show \xFF\xFE", out);
     EXPECT_NE(out.str().find(R"("alias":"\ufffd\ufffd")"), std::string::npos) << out.str();
 }
+
+// Numbers as number() writes them (shortest, scientific when shorter, no ".0"), where
+// nlohmann's own dump() would write another text.
+struct Written {
+    const char* name;
+    host::json::Value value;
+    const char* json;
+};
+
+class JsonWrite : public testing::TestWithParam<Written> {};
+
+TEST_P(JsonWrite, KeepsTheReportsForm) {
+    EXPECT_EQ(host::json::write(GetParam().value), GetParam().json);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, JsonWrite,
+    testing::Values(Written{"integral_double", 5.0, "5"}, Written{"negative_zero", -0.0, "0"},
+                    Written{"small_scientific", 0.0001, "1e-04"},
+                    Written{"large_scientific", 1e15, "1e+15"}, Written{"fraction", 29.92, "29.92"},
+                    Written{"not_a_number", std::nan(""), "null"},
+                    Written{"infinity", std::numeric_limits<double>::infinity(), "null"},
+                    Written{"unsigned", std::uint64_t{18446744073709551615u},
+                            "18446744073709551615"},
+                    Written{"negative_integer", -12, "-12"},
+                    Written{"string_escapes", "\b\f\xFF", R"("\u0008\u000c\ufffd")"},
+                    Written{"members_in_order",
+                            host::json::Value{{"z", true}, {"a", nullptr}, {"m", {1, 2.5, "x"}}},
+                            R"({"z":true,"a":null,"m":[1,2.5,"x"]})"},
+                    Written{"empty_containers",
+                            host::json::Value{{"o", host::json::Value::object()},
+                                              {"a", host::json::Value::array()}},
+                            R"({"o":{},"a":[]})"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -363,6 +364,54 @@ TEST_F(PanelTest, GaugesAtTheirPlaceAndWidth) {
     EXPECT_EQ(colour_at(picture, 62, 62), 0x0000FFu);
     EXPECT_EQ(colour_at(picture, 198, 108), kGrey);
     EXPECT_EQ(colour_at(picture, 202, 108), 0x0000FFu);
+}
+
+// The boxes the panel keeps are what the live page places and addresses: the scaled box, the
+// panel pixel in the gauge's own pixels, the topmost gauge of an open window at a pixel.
+TEST_F(PanelTest, BoxesAnswerWhichGaugeIsAtAPoint) {
+    // "First" is 100 x 100 (default size 50); it has no mouse areas and no help.
+    render::Panel panel(host_,
+                        read("[Main]\nident = 0\nsize = 200, 120\n"
+                             "gauge00 = HostFixture!First as under, 10, 10\n"
+                             "gauge01 = HostFixture!First as over, 40, 10, 200\n"
+                             "[Pop-up]\nident = 1007\nsize = 50, 50\nposition = 200, 0\nopen = no\n"
+                             "gauge00 = HostFixture!First as hidden, 0, 0, 100\n"),
+                        {fixture_dir()});
+    EXPECT_TRUE(panel.boxes().empty());  // until the sizes are checked
+    panel.check_sizes(renderer_);
+    ASSERT_EQ(panel.boxes().size(), 3u);
+    const render::GaugeBox& under = panel.box(0, 0);
+    const render::GaugeBox& over = panel.box(0, 1);
+    const render::GaugeBox& hidden = panel.box(1, 0);
+    EXPECT_EQ(&panel.boxes()[2], &hidden);
+    EXPECT_EQ((std::array{under.x, under.y, under.width, under.height}),
+              (std::array{10, 10, 50, 50}));
+    EXPECT_TRUE(under.scaled());
+    EXPECT_EQ((std::array{over.x, over.width, over.height, over.own_width}),
+              (std::array{40, 200, 200, 100}));
+    EXPECT_EQ((std::array{hidden.x, hidden.y}), (std::array{200, 0}));
+
+    // The window clips what it shows of a box.
+    const auto shown = panel.visible_area(over);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ((std::array{shown->x, shown->y, shown->width, shown->height}),
+              (std::array{40, 10, 160, 110}));
+
+    // Panel pixels in the gauge's own pixels: the scale undone, rounded down.
+    const PIXPOINT p = render::Panel::gauge_point(over, 41, 13);
+    EXPECT_EQ((std::array{p.x, p.y}), (std::array{0, 1}));
+
+    // The topmost gauge covering the pixel, within its window; no help anywhere.
+    EXPECT_EQ(panel.gauge_at(45, 20, render::Panel::Aim::Mouse).box, &over);
+    EXPECT_EQ(panel.gauge_at(15, 20, render::Panel::Aim::Mouse).box, &under);
+    EXPECT_EQ(panel.gauge_at(5, 5, render::Panel::Aim::Mouse).box, nullptr);
+    EXPECT_EQ(panel.gauge_at(45, 20, render::Panel::Aim::Help).box, nullptr);
+    EXPECT_EQ(panel.gauge_at(210, 10, render::Panel::Aim::Mouse).box, nullptr);  // closed
+    host_.set_window_open(1007, true);
+    const render::GaugeHit hit = panel.gauge_at(210, 10, render::Panel::Aim::Mouse);
+    EXPECT_EQ(hit.box, &hidden);
+    EXPECT_EQ((std::array{hit.point.x, hit.point.y}), (std::array{10, 10}));
+    EXPECT_EQ(panel.gauge_at(260, 10, render::Panel::Aim::Mouse).box, nullptr);  // off its window
 }
 
 TEST_F(PanelTest, OpenWindowsFollowTheHostsWindowCalls) {

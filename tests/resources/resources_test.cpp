@@ -4,31 +4,12 @@
 #include <set>
 
 #include "bitmap_file.h"
+#include "element_view.h"
 #include "gauge_test.h"
 #include "manifest.h"
 #include "resource_store.h"
 
 namespace {
-
-// The bitmap ids an element draws from.
-std::vector<int> bitmaps_of(const ELEMENT_HEADER& e) {
-    switch (e.type) {
-        case ELEMENT_TYPE_STRING:
-            return {};
-        case ELEMENT_TYPE_ICON: {
-            std::vector<int> ids;
-            const auto& icon = reinterpret_cast<const ELEMENT_ICON&>(e);
-            for (std::uint32_t i = 0; i < icon.num_icons; ++i)
-                ids.push_back(e.image_id + static_cast<int>(i));
-            return ids;
-        }
-        case ELEMENT_TYPE_MOVING_IMAGE:
-        case ELEMENT_TYPE_SPRITE:
-            return {e.image_id, e.image_id + 1};  // strip or texture, and its window
-        default:
-            return {e.image_id};
-    }
-}
 
 std::vector<std::filesystem::path> built_modules() {
     std::vector<std::filesystem::path> out;
@@ -57,16 +38,15 @@ TEST(Resources, EveryElementOfEveryBuiltGaugeHasItsBitmap) {
         for (GAUGEHDR* gauge : module.gauges()) {
             host::Gauge& placed = h.place(module, gauge->gauge_name, gauge->gauge_name);
             for (const host::ElementState& state : placed.elements()) {
-                for (int id : bitmaps_of(*state.element)) {
+                for (const host::ElementBitmap& bitmap : host::element_bitmaps(*state.element)) {
+                    const int id = bitmap.id;
                     if (!checked.insert(id).second) continue;
                     SCOPED_TRACE(name + " \"" + gauge->gauge_name + "\" bitmap " +
                                  std::to_string(id));
                     const auto entry = manifest.find(id);
                     // An icon's later frame the module does not carry shows the nearest earlier
                     // one (render/icon_frames.h); the first image is always needed.
-                    const bool later_frame =
-                        state.element->type == ELEMENT_TYPE_ICON && id != state.element->image_id;
-                    if (entry == manifest.end() && later_frame) continue;
+                    if (entry == manifest.end() && bitmap.optional) continue;
                     if (entry == manifest.end()) {
                         ADD_FAILURE() << "not in " << name << "/bitmaps.tsv";
                         continue;

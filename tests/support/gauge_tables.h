@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "element_rows.h"
+#include "element_view.h"
 #include "host.h"
 #include "tree_walk.h"
 
@@ -253,9 +254,8 @@ inline const char* failure_action_name(FAILURE_ACTION action) {
 }
 
 inline const char* kind_name(ELEMENT_TYPE kind) {
-    static const char* const names[] = {"static", "needle", "string", "slider",
-                                        "icon",   "moving", "sprite"};
-    return kind < std::size(names) ? names[kind] : "unknown kind";
+    const char* name = host::element_kind_name(kind);
+    return name ? name : "unknown kind";
 }
 
 inline const char* mouse_kind_name(MOUSE_RECT_TYPE kind) {

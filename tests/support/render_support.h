@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bitmap_file.h"
+#include "element_view.h"
 #include "host.h"
 #include "manifest.h"
 #include "picture.h"
@@ -258,25 +259,12 @@ inline bool art_present(const host::Gauge& gauge) {
     const std::string& module = gauge.module().name();
     for (const host::ElementState& s : gauge.elements()) {
         const ELEMENT_HEADER& e = *s.element;
-        std::vector<int> ids;
-        switch (e.type) {
-            case ELEMENT_TYPE_STRING:
-                break;
-            case ELEMENT_TYPE_ICON:
-                // Only the first image is always needed: a later frame the module does not carry
-                // shows an earlier one (render/icon_frames.h).
-                ids = {e.image_id};
-                break;
-            case ELEMENT_TYPE_MOVING_IMAGE:
-            case ELEMENT_TYPE_SPRITE:
-                ids = {e.image_id, e.image_id + 1};
-                break;
-            default:
-                ids = {e.image_id};
-                break;
-        }
-        for (int id : ids)
-            if (!std::filesystem::exists(render::bitmap_path(resources, module, id))) return false;
+        // An icon's later frame the module does not carry shows an earlier one
+        // (render/icon_frames.h): only the bitmaps an element cannot do without are needed.
+        for (const host::ElementBitmap& bitmap : host::element_bitmaps(e))
+            if (!bitmap.optional &&
+                !std::filesystem::exists(render::bitmap_path(resources, module, bitmap.id)))
+                return false;
     }
     return true;
 }

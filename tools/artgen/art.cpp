@@ -1,5 +1,6 @@
 #include "art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -7,6 +8,7 @@
 #include <stdexcept>
 
 #include "bitmap_file.h"
+#include "element_view.h"
 #include "tree_walk.h"
 
 namespace art {
@@ -59,10 +61,9 @@ std::ostream& operator<<(std::ostream& out, const Box& b) {
 // Whether the element shows bitmap `id` where it stands, unmoved: a static image, or one of an
 // icon's frames.
 bool shows_in_place(const ELEMENT_HEADER& e, int id) {
-    if (e.type == ELEMENT_TYPE_STATIC_IMAGE) return e.image_id == id;
-    if (e.type != ELEMENT_TYPE_ICON) return false;
-    const auto& icon = reinterpret_cast<const ELEMENT_ICON&>(e);
-    return id >= e.image_id && id - e.image_id < static_cast<std::int64_t>(icon.num_icons);
+    const std::vector<host::ElementBitmap> bitmaps = host::element_bitmaps(e);
+    return std::any_of(bitmaps.begin(), bitmaps.end(),
+                       [&](const host::ElementBitmap& b) { return b.in_place && b.id == id; });
 }
 
 }  // namespace

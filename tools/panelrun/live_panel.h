@@ -1,16 +1,15 @@
-// A panel that runs live: the host updated at 18 Hz on one thread, the mouse and the side panel
-// of the page acting on it between updates, and after each period a message for the page with
-// what changed: the pictures of the gauges and windows that changed (cut from the panel
-// picture, PNG-encoded once per version), the windows that opened or closed, the log of what
-// the modules asked of the simulator and the variables whose values moved. Nothing changed,
-// nothing sent.
+// The panel state the live page shows: the host updated at 18 Hz on one thread, the mouse and the
+// side panel of the page acting on it between updates, and after each period what changed: the
+// pictures of the gauges and windows that changed (cut from the panel picture, PNG-encoded once
+// per version), the windows that opened or closed, the log of what the modules asked of the
+// simulator and the variables whose values moved. Nothing changed, nothing sent. The protocol
+// (live_protocol.h) writes the messages; the feed (live_feed.h) keeps them for the pages.
 //
 // The host and the renderer are single-threaded: every member function takes the one lock, so
 // the server's threads and the tick thread take turns.
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -20,8 +19,10 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "live_feed.h"
 #include "panel_session.h"
 #include "read_recorder.h"
 
@@ -30,41 +31,89 @@ namespace panelrun {
 // Host updates a second: the simulator's panel rate.
 inline constexpr int kUpdatesPerSecond = 18;
 
-// The page's messages in order, numbered from 1. The server's event streams wait on it.
-class Feed {
-  public:
-    enum class Wait { Messages, Timeout, Behind, Closed };
-    // Keeps the last kKept messages; a stream further behind starts again.
-    static constexpr std::size_t kKept = 256;
-
-    void publish(std::string message);
-    std::uint64_t last() const;
-    // The messages after `seq` appended to `out` (each as an event-stream event), `seq` moved to
-    // the last: waits up to `timeout` for one. Behind when messages after `seq` are no longer
-    // kept; Closed once close() was called.
-    Wait wait(std::uint64_t& seq, std::string& out, std::chrono::milliseconds timeout);
-    void close();
-
-    // The streams reading it: while none does, the live panel cuts no pictures (a page that
-    // connects gets the whole panel first).
-    void attach();
-    void detach();
-    bool watched() const;
-
-  private:
-    mutable std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::deque<std::pair<std::uint64_t, std::string>> kept_;
-    std::uint64_t last_ = 0;
-    bool closed_ = false;
-    int streams_ = 0;
-};
-
 // What the page's mouse does, at a panel pixel.
 struct MouseInput {
     enum class Kind { Down, Move, Up };
     Kind kind;
     int x = 0, y = 0;
+};
+
+// The switches of the side panel.
+struct LiveState {
+    bool paused = false;
+    bool simulation = false;
+    render::Light light = render::Light::Day;
+};
+
+// A picture cut from the panel picture, its PNG kept under `key` ("panel", "window/INDEX",
+// "gauge/ALIAS") at `version`.
+struct Patch {
+    std::string key;
+    std::uint64_t version = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+struct WindowChange {
+    std::size_t index;
+    std::uint32_t ident;
+    bool open;
+};
+
+// A variable the page lists; `label` and `readers` are given the first time only (and always
+// to a page that connects).
+struct VariableValue {
+    std::string key;
+    std::optional<double> value;
+    std::optional<std::string> label, readers;
+};
+
+// One entry of the log: what a module asked of the simulator, at the tick it happened.
+struct LogEntry {
+    struct Note {
+        std::string text;
+    };
+    using What =
+        std::variant<host::ClickRecord, host::KeyEvent, host::WindowCall, host::NamedWrite, Note>;
+    double tick;
+    What what;
+};
+
+// What changed in one period.
+struct Changes {
+    double tick;
+    LiveState state;
+    std::vector<Patch> patches;
+    std::vector<WindowChange> windows;
+    std::vector<LogEntry> log;
+    std::vector<VariableValue> vars;
+};
+
+// Everything a page that just connected needs.
+struct Hello {
+    double tick;
+    LiveState state;
+    int width, height;  // of the panel picture
+    const render::PanelConfig* config;
+    std::vector<char> open;  // by window
+    const std::vector<render::GaugeBox>* gauges;
+    std::vector<VariableValue> vars;
+    const std::deque<LogEntry>* log;
+    Patch panel;
+};
+
+// The help at a panel pixel.
+struct HelpAt {
+    std::string alias;
+    std::uint32_t help_id;  // 0 for none
+    std::string tooltip;    // empty for none
+};
+
+// Counters for benchmarks.
+struct LiveStats {
+    double uptime;
+    std::uint64_t ticks, updates, late_ticks;
+    double busy_seconds;
+    std::uint64_t messages, message_bytes, encoded_bytes, sent_bytes, panel_version;
 };
 
 class LivePanel {
@@ -79,14 +128,14 @@ class LivePanel {
 
     // One period of the tick thread: the mouse input queued since the last, one host update
     // (with the before_update call and the held mouse button's repeat or drag report) unless
-    // paused and no step is asked for, then one message with what changed, if anything did.
+    // paused and no step is asked for, then one message on the feed with what changed, if
+    // anything did.
     void tick();
 
     // From the server's threads. The mouse is queued for the next tick, in order.
     void mouse(const MouseInput& input);
-    // The help id and tooltip text at a panel pixel:
-    // {"gauge":ALIAS,"help_id":"0x..."|null,"tooltip":TEXT|null}, or {} over no gauge with help.
-    std::string help_json(int x, int y);
+    // The help id and tooltip text at a panel pixel; nullopt over no gauge with help.
+    std::optional<HelpAt> help_at(int x, int y);
     // Sets "token:N", "named:NAME" or "simvar:NAME" to a value as scripts write one; the error
     // text, or empty when done.
     std::string set_variable(const std::string& key, const std::string& value);
@@ -100,52 +149,35 @@ class LivePanel {
     std::string hello(std::uint64_t& seq);
     // The PNG of a patch ("panel", "window/INDEX", "gauge/ALIAS") as last cut; false for none.
     bool picture(const std::string& key, std::string& png);
-    // Counters for benchmarks: {"updates":N,"ticks":N,"late_ticks":N,"messages":N,...}.
-    std::string stats_json();
+    LiveStats stats();
     void count_sent(std::size_t bytes);
     void count_late();
 
     Feed& feed() { return feed_; }
 
   private:
-    // Where a placed gauge lies on the panel picture.
-    struct Area {
-        std::size_t window, line;
-        host::Gauge* gauge;
-        int x, y, width, height;  // on the panel, clipped to nothing
-        int own_width, own_height;
-        std::uint64_t sent = 0;  // frame version the page was last sent
-    };
-    struct Patch {
-        std::string key;
-        int x, y, width, height;
-        std::uint64_t version;
-    };
     struct Tracked {
         std::string key, label, readers;
         std::optional<double> sent;
         bool announced = false;
     };
 
-    // The topmost gauge of an open window at the panel pixel, preferring one with a mouse area
-    // (or help) there; null when none covers it.
-    Area* gauge_at(int x, int y, bool want_help);
-    PIXPOINT gauge_point(const Area& area, int x, int y) const;
     void apply(const MouseInput& input);
     void update();
     void track_variables();
     std::optional<double> value_of(const Tracked& t);
-    // Cuts the patch from the panel picture and keeps its PNG; returns its JSON.
-    std::string cut(const render::Picture& picture, Patch patch);
-    std::string publish_changes();
-    std::string log_entries();
-    std::string state_json() const;
+    // Cuts the patch from the panel picture and keeps its PNG under a new version.
+    Patch cut(const render::Picture& picture, Patch patch);
+    // What changed since the last call; nullopt for nothing.
+    std::optional<Changes> changes();
+    std::vector<LogEntry> log_entries();
+    LiveState state() const;
 
     std::mutex mutex_;
     ReadRecorder reads_;
     PanelSession session_;
-    std::vector<Area> areas_;  // in drawing order: windows in file order, gauges in line order
-    std::vector<char> sent_open_;
+    std::vector<char> sent_open_;             // by window
+    std::vector<std::uint64_t> sent_frames_;  // by gauge box: the frame version last sent
     render::Light light_;
     bool paused_ = false;
     bool step_ = false;
@@ -157,14 +189,14 @@ class LivePanel {
 
     std::deque<MouseInput> inputs_;
     std::optional<host::Host::Press> press_;
-    std::size_t press_area_ = 0;
+    const render::GaugeBox* press_box_ = nullptr;
     PIXPOINT pointer_{};
 
     std::vector<Tracked> tracked_;
     std::set<std::string> tracked_keys_;
     std::uint64_t recorded_changes_ = ~std::uint64_t{0};
     std::set<std::string> notes_seen_;
-    std::deque<std::string> recent_log_;  // for pages that connect later
+    std::deque<LogEntry> recent_log_;  // for pages that connect later
 
     std::map<std::string, std::pair<std::uint64_t, std::string>> pictures_;  // version, PNG
     std::uint64_t panel_cut_ = 0;  // the panel picture version pictures_["panel"] shows

@@ -12,14 +12,12 @@
 #include <csignal>
 #include <cstring>
 #include <iostream>
-#include <memory>
 #include <mutex>
-#include <string_view>
 #include <thread>
 
 #include "heap.h"
-#include "live_assets.h"
 #include "live_panel.h"
+#include "live_protocol.h"
 #include "numbers.h"
 
 namespace panelrun {
@@ -32,164 +30,11 @@ constexpr char kAddress[] = "127.0.0.1";
 // mouse requests come on a few more.
 constexpr std::size_t kServerThreads = 16;
 
-const char* content_type(std::string_view name) {
-    if (name.ends_with(".html")) return "text/html; charset=utf-8";
-    if (name.ends_with(".js")) return "text/javascript; charset=utf-8";
-    if (name.ends_with(".css")) return "text/css; charset=utf-8";
-    return "application/octet-stream";
-}
-
 // The listening socket may take the address of a socket that closed a moment ago, but never the
 // port of one that listens: a second server on the same port is refused.
 void socket_options(socket_t sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-}
-
-int whole(const httplib::Request& req, const char* name, long long lo, long long hi) {
-    return static_cast<int>(host::parse_whole(req.get_param_value(name), lo, hi));
-}
-
-void reply(httplib::Response& res, LivePanel& live, int status, std::string body,
-           const char* type) {
-    live.count_sent(body.size());
-    res.status = status;
-    res.set_header("Cache-Control", "no-cache");
-    res.set_content(std::move(body), type);
-}
-
-void routes(httplib::Server& server, LivePanel& live) {
-    for (const LiveAsset& asset : live_assets()) {
-        const std::string_view name = asset.name;
-        std::string path = "/";
-        if (name != "index.html") path.append(name);  // appended: GCC 12 warns falsely on "/" + s
-        server.Get(path, [&live, asset](const httplib::Request&, httplib::Response& res) {
-            reply(res, live, 200,
-                  std::string(reinterpret_cast<const char*>(asset.data), asset.size),
-                  content_type(asset.name));
-        });
-    }
-
-    // The page's event stream: the whole panel first, then one event per period in which
-    // something changed, nothing otherwise.
-    server.Get("/events", [&live](const httplib::Request&, httplib::Response& res) {
-        struct Stream {
-            std::uint64_t seq = 0;
-            bool started = false;
-        };
-        auto stream = std::make_shared<Stream>();
-        live.feed().attach();
-        res.set_header("Cache-Control", "no-cache");
-        res.set_chunked_content_provider(
-            "text/event-stream",
-            [&live, stream](std::size_t, httplib::DataSink& sink) {
-                std::string out;
-                if (!stream->started) {
-                    stream->started = true;
-                    out = "data: " + live.hello(stream->seq) + "\n\n";
-                }
-                while (out.empty()) {
-                    switch (live.feed().wait(stream->seq, out, std::chrono::seconds(1))) {
-                        case Feed::Wait::Messages:
-                            break;
-                        case Feed::Wait::Timeout:
-                            // A page that went away is noticed here while nothing changes.
-                            if (!sink.is_writable()) return false;
-                            break;
-                        case Feed::Wait::Behind:
-                            out = "data: " + live.hello(stream->seq) + "\n\n";
-                            break;
-                        case Feed::Wait::Closed:
-                            return false;
-                    }
-                }
-                live.count_sent(out.size());
-                return sink.write(out.data(), out.size());
-            },
-            [&live](bool) { live.feed().detach(); });
-    });
-
-    server.Get(R"(/picture/(.+)\.png)",
-               [&live](const httplib::Request& req, httplib::Response& res) {
-                   std::string png;
-                   if (!live.picture(req.matches[1], png)) {
-                       reply(res, live, 404, "no such picture\n", "text/plain");
-                       return;
-                   }
-                   reply(res, live, 200, std::move(png), "image/png");
-               });
-
-    server.Get("/help", [&live](const httplib::Request& req, httplib::Response& res) {
-        const int x = whole(req, "x", -32768, 32767), y = whole(req, "y", -32768, 32767);
-        reply(res, live, 200, live.help_json(x, y), "application/json");
-    });
-
-    server.Post("/mouse", [&live](const httplib::Request& req, httplib::Response& res) {
-        const std::string kind = req.get_param_value("kind");
-        MouseInput input{MouseInput::Kind::Move, whole(req, "x", -32768, 32767),
-                         whole(req, "y", -32768, 32767)};
-        if (kind == "down")
-            input.kind = MouseInput::Kind::Down;
-        else if (kind == "up")
-            input.kind = MouseInput::Kind::Up;
-        else if (kind != "move")
-            throw std::invalid_argument("kind is down, move or up");
-        live.mouse(input);
-        res.status = 204;
-    });
-
-    // One variable or more: key=K&value=V, repeated; set in order up to the first refused.
-    server.Post("/variable", [&live](const httplib::Request& req, httplib::Response& res) {
-        const std::size_t count = req.get_param_value_count("key");
-        if (count == 0 || req.get_param_value_count("value") != count)
-            throw std::invalid_argument("give key=VARIABLE&value=VALUE, as many pairs as wanted");
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::string key = req.get_param_value("key", i);
-            const std::string error = live.set_variable(key, req.get_param_value("value", i));
-            if (!error.empty()) {
-                reply(res, live, 400, key + ": " + error + "\n", "text/plain");
-                return;
-            }
-        }
-        res.status = 204;
-    });
-
-    server.Post("/control", [&live](const httplib::Request& req, httplib::Response& res) {
-        const std::string action = req.get_param_value("action");
-        if (action == "pause" || action == "resume")
-            live.pause(action == "pause");
-        else if (action == "simulation-on" || action == "simulation-off")
-            live.simulate(action == "simulation-on");
-        else if (action == "step")
-            live.step();
-        else if (action == "day" || action == "night")
-            live.set_light(render::parse_light(action));
-        else
-            throw std::invalid_argument(
-                "action is pause, resume, step, day, night, simulation-on or simulation-off");
-        res.status = 204;
-    });
-
-    // The page has no icon; saying so keeps the browser's log clean.
-    server.Get("/favicon.ico",
-               [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
-
-    server.Get("/stats", [&live](const httplib::Request&, httplib::Response& res) {
-        res.set_content(live.stats_json(), "application/json");
-    });
-
-    // A request the handlers refuse (a missing or malformed parameter) says why.
-    server.set_exception_handler(
-        [&live](const httplib::Request&, httplib::Response& res, std::exception_ptr error) {
-            std::string why = "bad request";
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& e) {
-                why = e.what();
-            } catch (...) {
-            }
-            reply(res, live, 400, why + "\n", "text/plain");
-        });
 }
 
 // The tick thread: one LivePanel::tick() every 1/18 s until told to stop. A tick that ends past
@@ -293,7 +138,7 @@ int serve(const std::vector<std::string>& args) {
     // A page fetches pictures on a few connections it keeps.
     server.set_keep_alive_max_count(10000);
     server.set_keep_alive_timeout(5);
-    routes(server, live);
+    add_routes(server, live);
     if (port == 0) {
         port = server.bind_to_any_port(kAddress);
         if (port <= 0) {
