@@ -269,13 +269,13 @@ inline bool art_present(const host::Gauge& gauge) {
     return true;
 }
 
-// Why a test of the host's placed gauges cannot draw them yet: the first gauge whose artwork is
-// not in resources/ (the test then skips); nothing when every one is there.
+// Why a test of the host's placed gauges cannot draw them: the first gauge whose artwork is
+// missing from resources/ (the test then fails); nothing when every one is there.
 inline std::optional<std::string> missing_art(const host::Host& host) {
     for (const auto& g : host.gauges())
         if (!art_present(*g))
             return "the artwork of \"" + std::string(g->header().gauge_name) +
-                   "\" is not in resources/ yet";
+                   "\" is missing from resources/ (cmake --build BUILD --target artwork draws it)";
     return std::nullopt;
 }
 
