@@ -13,8 +13,8 @@
 namespace host {
 
 // One loaded copy of a module file. Every load is a fresh copy with its statics at their initial
-// values, even when the same file is already loaded: the file is copied into the process's
-// private directory before it is opened (module_loader.h).
+// values, even when the same file is already loaded: the file is copied to a private copy of its
+// own before it is opened (module_loader.h).
 //
 // Before the loader runs any of its code, the copy is checked: a library for this host's machine
 // (an ELF shared object on Linux, a DLL on Windows) that exports ImportTable and Linkage as data

@@ -1,6 +1,7 @@
 // Opening a module file the operating system's way: the one part of the host that differs
-// between Linux (module_loader_posix.cpp: a private copy, its ELF dynamic symbols, dlopen) and
-// Windows (module_loader_windows.cpp: a private copy, its PE export table, LoadLibraryW).
+// between Linux (module_loader_posix.cpp: a private copy in memory, its ELF dynamic symbols,
+// dlopen) and Windows (module_loader_windows.cpp: a private copy removed with its last handle,
+// its PE export table, LoadLibraryW).
 #pragma once
 
 #include <cstddef>
@@ -58,16 +59,17 @@ void check_module_exports(const std::filesystem::path& path, Read read) {
     }
 }
 
-// One opened copy of a module file. Each is a fresh copy in the process's private directory,
-// with its statics at their initial values even when the same file is already open, and is
-// checked before the loader runs any of its code: a library for this host's machine that exports
-// ImportTable and Linkage as data. The checked bytes are the bytes loaded.
+// One opened copy of a module file. Each is a fresh copy, with its statics at their initial
+// values even when the same file is already open, that no other process comes across and that
+// does not outlive the process. It is checked before the loader runs any of its code: a library
+// for this host's machine that exports ImportTable and Linkage as data. The checked bytes are the
+// bytes loaded.
 class ModuleLibrary {
   public:
     // Copies, checks and opens `path` (a regular file, checked by the caller). Throws
     // ModuleError or MissingExport naming the file and the reason.
     explicit ModuleLibrary(const std::filesystem::path& path);
-    ~ModuleLibrary();  // closes the library and removes what is left of its copy
+    ~ModuleLibrary();  // closes the library, then its copy
     ModuleLibrary(const ModuleLibrary&) = delete;
     ModuleLibrary& operator=(const ModuleLibrary&) = delete;
 

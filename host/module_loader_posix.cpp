@@ -1,7 +1,8 @@
-// Loading modules on Linux and other ELF systems: the copy is checked through its dynamic symbol
-// table (elf_symbols.h) and opened with dlopen, RTLD_LOCAL so nothing it defines is visible to
-// other modules. The copy is removed as soon as it is open; the mapping stays valid without the
-// file.
+// Loading modules on Linux and other ELF systems: the private copy (module_copy.h) is checked
+// through its dynamic symbol table (elf_symbols.h) and opened with dlopen, RTLD_LOCAL so nothing
+// it defines is visible to other modules. The copy stays open while its module is loaded: its
+// /proc/self/fd path is the name the loader knows the module by, and a number closed and given
+// to the next copy would make that copy's name the loaded module's.
 #include <dlfcn.h>
 
 #include <optional>
@@ -16,7 +17,7 @@
 namespace host {
 
 struct ModuleLibrary::Opened {
-    std::optional<CopyDirectoryLease> lease;  // the private directory, kept while open
+    std::optional<PrivateCopy> copy;  // closed after the library
     void* handle = nullptr;
 
     ~Opened() {
@@ -26,13 +27,20 @@ struct ModuleLibrary::Opened {
 
 ModuleLibrary::ModuleLibrary(const std::filesystem::path& path) : opened_(new Opened) {
     try {
-        opened_->lease.emplace();
-        PrivateCopy copy(path);
+        PrivateCopy& copy = opened_->copy.emplace(path);
         check_module_exports<elf::ElfError>(path, [&](std::span<const std::string_view> names) {
-            return elf::find_dynamic_symbols(copy.bytes(), elf::Target::host(), names);
+            return elf::find_dynamic_symbols(copy.contents(), elf::Target::host(), names);
         });
+        // The loader knows a library by the name it was opened with, and a library that stays
+        // loaded after dlclose (linked with -z nodelete, or holding a unique symbol) keeps its
+        // /proc/self/fd name after that descriptor is closed and its number reused: opening the
+        // name again would give that library, not this copy. A name in use is passed over.
+        while (void* lingering = ::dlopen(copy.path().c_str(), RTLD_LAZY | RTLD_NOLOAD)) {
+            ::dlclose(lingering);
+            copy.renumber();
+        }
+        ::dlerror();
         opened_->handle = ::dlopen(copy.path().c_str(), RTLD_NOW | RTLD_LOCAL);
-        copy.remove();  // the mapping stays valid after the file is gone
     } catch (const ModuleError&) {
         throw;
     } catch (const std::runtime_error& e) {

@@ -1,21 +1,26 @@
-// Loading modules on Windows. Every load copies the module file into a directory of the
-// process's own, panelhost-PID-RANDOM under the temporary folder (GetTempPathW), created anew (an
-// existing folder of that name is never used). Each copy is created there exclusively
-// (CREATE_NEW: an existing name or link is never written through), written, then opened again
-// read-only, denying every other writer, and read back: its export table (pe_exports.h) is
-// checked from those bytes while that handle keeps them from changing, and LoadLibraryW opens the
-// same file. Windows keeps a loaded DLL's file in use, so the copy is removed after FreeLibrary,
-// when the module is unloaded; the directory goes with the last module, and at exit. A process
-// killed while modules are loaded leaves its directory behind, as does one whose copy stays in
-// use after a failed load (Wine keeps a DLL whose imports could not be resolved in use until the
-// process ends): before making its own, each process removes the panelhost folders of processes
-// that no longer run.
+// Loading modules on Windows. Every load copies the module file to a file of its own in the
+// temporary folder (GetTempPathW), panelhost-PID-RANDOM.dll, created anew (CREATE_NEW: an existing
+// name or link is never written through), and at once opens a second handle to it,
+// delete-on-close: the system removes the file when its last handle is closed and nothing maps it
+// any longer, and it closes a process's handles however the process ends. So a copy goes when its
+// module is unloaded (its handles are closed after FreeLibrary), when its load fails, and with a
+// process that is killed; nothing is kept for the whole process and no process cleans up after
+// another. (Only a process killed between the two opens of a copy leaves that copy behind.) The
+// handles, in the order they are opened, all owned by the Copy below:
+//   writer  creates the file and writes the module's bytes; closed once they are written. It
+//           cannot be the delete-on-close handle: held through LoadLibraryW, its writing access
+//           would refuse the loader's handle, and closed before, it would mark the file for
+//           deletion, which refuses every later open;
+//   keeper  delete-on-close, reading and deletion only, sharing everything; closed last;
+//   reader  reading only, sharing reading and deletion but not writing: while it is open, as long
+//           as the module is loaded, nobody can change the file. The export table (pe_exports.h)
+//           is checked from the bytes read through it, and LoadLibraryW (whose own handle reads
+//           and shares reading and deletion) opens the same file: the bytes checked are the
+//           bytes loaded.
 #include <windows.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -70,125 +75,14 @@ class Handle {
     Handle& operator=(const Handle&) = delete;
     HANDLE get() const { return handle_; }
     bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-    void close() {
+    void reset(HANDLE handle = INVALID_HANDLE_VALUE) {
         if (valid()) ::CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
+        handle_ = handle;
     }
+    void close() { reset(); }
 
   private:
     HANDLE handle_;
-};
-
-// --- The private directory -------------------------------------------------------------------
-
-std::mutex g_mutex;  // guards everything below
-std::wstring g_directory;
-int g_holders = 0;
-std::uint64_t g_copy_serial = 0;
-std::vector<std::wstring> g_copies;  // copies not removed yet (their modules are loaded)
-
-void forget_copy(const std::wstring& copy) {
-    for (auto it = g_copies.begin(); it != g_copies.end(); ++it)
-        if (*it == copy) {
-            g_copies.erase(it);
-            return;
-        }
-}
-
-// Whatever is left at exit: copies of modules still loaded cannot be removed while they are, so
-// this removes what it can.
-void remove_at_exit() {
-    std::lock_guard lock(g_mutex);
-    for (const std::wstring& copy : g_copies) ::DeleteFileW(copy.c_str());
-    g_copies.clear();
-    if (!g_directory.empty()) ::RemoveDirectoryW(g_directory.c_str());
-    g_directory.clear();
-}
-
-// Whether the process that made the folder panelhost-PID-... may still be using it.
-bool still_running(DWORD pid) {
-    if (pid == ::GetCurrentProcessId()) return false;  // an earlier process's: ours is not made yet
-    const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-    if (process == nullptr) return ::GetLastError() != ERROR_INVALID_PARAMETER;
-    DWORD code = 0;
-    const bool running = !::GetExitCodeProcess(process, &code) || code == STILL_ACTIVE;
-    ::CloseHandle(process);
-    return running;
-}
-
-// Removes the copies and folders processes that no longer run left in `base`.
-void remove_stale_directories(const std::wstring& base) {
-    WIN32_FIND_DATAW found;
-    const HANDLE search = ::FindFirstFileW((base + L"panelhost-*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
-            (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-            continue;
-        const std::wstring name = found.cFileName;
-        const std::size_t dash = name.find(L'-', 10);
-        if (dash == std::wstring::npos || dash == 10) continue;
-        const std::wstring digits = name.substr(10, dash - 10);
-        if (digits.size() > 10 || digits.find_first_not_of(L"0123456789") != std::wstring::npos)
-            continue;
-        const unsigned long long pid = std::stoull(digits);
-        if (pid > 0xFFFFFFFFull || still_running(static_cast<DWORD>(pid))) continue;
-        const std::wstring folder = base + name;
-        WIN32_FIND_DATAW copy;
-        const HANDLE copies = ::FindFirstFileW((folder + L"\\module-*.dll").c_str(), &copy);
-        if (copies != INVALID_HANDLE_VALUE) {
-            do {
-                ::DeleteFileW((folder + L"\\" + copy.cFileName).c_str());
-            } while (::FindNextFileW(copies, &copy));
-            ::FindClose(copies);
-        }
-        ::RemoveDirectoryW(folder.c_str());
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
-}
-
-void make_directory() {
-    static const bool registered = std::atexit(remove_at_exit) == 0;
-    (void)registered;
-    wchar_t base[MAX_PATH + 1];
-    const DWORD length = ::GetTempPathW(MAX_PATH + 1, base);
-    if (length == 0 || length > MAX_PATH)
-        throw std::runtime_error("no temporary folder for a private copy: " +
-                                 error_text(::GetLastError()));
-    remove_stale_directories(std::wstring(base, length));
-    std::random_device seed;
-    std::mt19937_64 random((std::uint64_t{seed()} << 32) ^ seed() ^ ::GetTickCount64());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::wstring directory = std::wstring(base, length) + L"panelhost-" +
-                                       std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                                       std::to_wstring(random() % 1000000000u);
-        if (::CreateDirectoryW(directory.c_str(), nullptr)) {
-            g_directory = directory;
-            return;
-        }
-        if (::GetLastError() != ERROR_ALREADY_EXISTS) break;
-    }
-    throw std::runtime_error("cannot make a private folder in " +
-                             narrow(std::wstring(base, length)) + ": " +
-                             error_text(::GetLastError()));
-}
-
-// Holds the private directory while a module is loaded; the last holder removes it.
-class DirectoryLease {
-  public:
-    DirectoryLease() {
-        std::lock_guard lock(g_mutex);
-        if (g_directory.empty()) make_directory();
-        ++g_holders;
-    }
-    ~DirectoryLease() {
-        std::lock_guard lock(g_mutex);
-        if (--g_holders > 0 || g_directory.empty()) return;
-        ::RemoveDirectoryW(g_directory.c_str());
-        g_directory.clear();
-    }
-    DirectoryLease(const DirectoryLease&) = delete;
-    DirectoryLease& operator=(const DirectoryLease&) = delete;
 };
 
 std::runtime_error too_large() {
@@ -218,20 +112,84 @@ std::vector<unsigned char> read_all(HANDLE file, const char* what) {
     return bytes;
 }
 
+// The private copy: a new file in the temporary folder, removed with the keeper handle.
+class Copy {
+  public:
+    // Creates the copy of `original` and opens the keeper, then the reader.
+    explicit Copy(const std::vector<unsigned char>& original) {
+        wchar_t base[MAX_PATH + 1];
+        const DWORD length = ::GetTempPathW(MAX_PATH + 1, base);
+        if (length == 0 || length > MAX_PATH)
+            throw std::runtime_error("no temporary folder for a private copy: " +
+                                     error_text(::GetLastError()));
+        std::random_device seed;
+        std::mt19937_64 random((std::uint64_t{seed()} << 32) ^ seed() ^ ::GetTickCount64());
+        Handle writer;
+        for (int attempt = 0; attempt < 100 && !writer.valid(); ++attempt) {
+            path_ = std::wstring(base, length) + L"panelhost-" +
+                    std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                    std::to_wstring(random() % 1000000000u) + L".dll";
+            writer.reset(::CreateFileW(path_.c_str(), GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_TEMPORARY, nullptr));
+            if (!writer.valid() && ::GetLastError() != ERROR_FILE_EXISTS &&
+                ::GetLastError() != ERROR_ALREADY_EXISTS)
+                break;
+        }
+        if (!writer.valid())
+            throw std::runtime_error("cannot create a private copy in " +
+                                     narrow(std::wstring(base, length)) + ": " +
+                                     error_text(::GetLastError()));
+        keeper_.reset(::CreateFileW(path_.c_str(), GENERIC_READ | DELETE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        if (!keeper_.valid()) {
+            const DWORD error = ::GetLastError();
+            writer.close();
+            ::DeleteFileW(path_.c_str());
+            throw std::runtime_error("cannot open the private copy: " + error_text(error));
+        }
+        std::size_t done = 0;
+        while (done < original.size()) {
+            DWORD n = 0;
+            if (!::WriteFile(writer.get(), original.data() + done,
+                             static_cast<DWORD>(original.size() - done), &n, nullptr) ||
+                n == 0)
+                throw std::runtime_error("cannot write the private copy: " +
+                                         error_text(::GetLastError()));
+            done += n;
+        }
+        writer.close();
+        reader_.reset(::CreateFileW(path_.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_TEMPORARY, nullptr));
+        if (!reader_.valid())
+            throw std::runtime_error("cannot open the private copy: " +
+                                     error_text(::GetLastError()));
+    }
+    Copy(const Copy&) = delete;
+    Copy& operator=(const Copy&) = delete;
+
+    const std::wstring& path() const { return path_; }
+    std::vector<unsigned char> contents() const {
+        return read_all(reader_.get(), "the private copy");
+    }
+
+  private:
+    std::wstring path_;
+    Handle keeper_;  // closed last: the file is removed then
+    Handle reader_;  // held as long as the module is loaded
+};
+
 }  // namespace
 
 struct ModuleLibrary::Opened {
-    DirectoryLease lease;  // made first, removed last
-    std::wstring copy;     // the copy's path; empty once removed
+    std::optional<Copy> copy;  // removed after the library is freed
     HMODULE module = nullptr;
 
     ~Opened() {
         if (module != nullptr) ::FreeLibrary(module);
-        if (!copy.empty()) {
-            ::DeleteFileW(copy.c_str());
-            std::lock_guard lock(g_mutex);
-            forget_copy(copy);
-        }
     }
 };
 
@@ -245,50 +203,17 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path& path) {
             throw std::runtime_error("cannot open: " + error_text(::GetLastError()));
         if (::GetFileType(source.get()) != FILE_TYPE_DISK)
             throw std::runtime_error("not a regular file");
-        const std::vector<unsigned char> original = read_all(source.get(), "the module");
+        Copy& copy = opened_->copy.emplace(read_all(source.get(), "the module"));
         source.close();
 
-        {
-            std::lock_guard lock(g_mutex);
-            opened_->copy = g_directory + L"\\module-" + std::to_wstring(g_copy_serial++) + L".dll";
-            g_copies.push_back(opened_->copy);
-        }
-        {
-            Handle out(::CreateFileW(opened_->copy.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-            if (!out.valid()) {
-                const DWORD error = ::GetLastError();
-                std::lock_guard lock(g_mutex);
-                forget_copy(opened_->copy);
-                opened_->copy.clear();  // not ours: never removed
-                throw std::runtime_error("cannot create a private copy: " + error_text(error));
-            }
-            std::size_t done = 0;
-            while (done < original.size()) {
-                DWORD n = 0;
-                if (!::WriteFile(out.get(), original.data() + done,
-                                 static_cast<DWORD>(original.size() - done), &n, nullptr) ||
-                    n == 0)
-                    throw std::runtime_error("cannot write the private copy: " +
-                                             error_text(::GetLastError()));
-                done += n;
-            }
-        }
-        // Read back under a handle that lets others read but nobody write, held until the
-        // loader has mapped the file: the bytes checked are the bytes loaded.
-        Handle held(::CreateFileW(opened_->copy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!held.valid())
-            throw std::runtime_error("cannot open the private copy: " +
-                                     error_text(::GetLastError()));
-        const std::vector<unsigned char> bytes = read_all(held.get(), "the private copy");
+        const std::vector<unsigned char> bytes = copy.contents();
         check_module_exports<pe::PeError>(path, [&](std::span<const std::string_view> names) {
             return pe::find_exports(bytes, pe::Target::host(), names);
         });
 
         DWORD previous_mode = 0;
         ::SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous_mode);
-        opened_->module = ::LoadLibraryW(opened_->copy.c_str());
+        opened_->module = ::LoadLibraryW(copy.path().c_str());
         const DWORD error = ::GetLastError();
         ::SetThreadErrorMode(previous_mode, nullptr);
         if (opened_->module == nullptr)

@@ -22,8 +22,9 @@
 #        gauges, and the Windows runtime's sprintf what glibc's does for the other texts, but for
 #        the inputs known to differ, which are printed (tests/windows/text_table.cpp);
 #     d. the host refuses what is no gauge module for this machine before any of its code runs,
-#        naming the file and the reason (the loader's own error when LoadLibraryW fails), and
-#        leaves no private folder behind;
+#        naming the file and the reason (the loader's own error when LoadLibraryW fails); its
+#        private copies, in the temporary folder while their modules are loaded, are gone when it
+#        ends, also when it is killed (SIGKILL), and no run leaves one behind;
 #     e. self-tests: the comparison reports a module whose callback differs on Windows
 #        (tests/windows/differs.panel) and a module missing its manifest's bitmaps.
 #
@@ -273,6 +274,58 @@ rm -f "$marker"
 GAUGE_FIXTURE_MARKER="$marker" on_windows /dev/null "$work/load.out" "$work/load.err" \
   "$dir64/fixtures/load_library.exe" "$dir64/fixtures/OrdinaryLibrary.gau" || true
 [ -e "$marker" ] || fail "OrdinaryLibrary.gau left no mark when loaded plainly: the refusals above prove nothing"
+# The private copies: in the temporary folder while their modules are loaded, gone when
+# panelrun.exe ends, however it ends. It reads its script from a FIFO held open here, loads two
+# modules, and either finishes when the FIFO is closed or is killed while it waits for more.
+temp=$(find "$WINEPREFIX/drive_c/users" -maxdepth 4 -type d -name Temp -print -quit)
+copies() { find "$temp" -maxdepth 1 -name 'panelhost-*' | wc -l; }
+# wait_copies TEST: polls, for at most 30 s, until the count of copies passes `((COUNT TEST))`.
+wait_copies() {
+  local i
+  for ((i = 0; i < 300; ++i)); do
+    (($(copies) $1)) && return 0
+    sleep 0.1
+  done
+  return 1
+}
+if [ -z "$temp" ]; then
+  fail "no temporary folder in the Wine prefix: the private copies cannot be checked"
+else
+  for ending in finished killed; do
+    fifo="$work/loads.fifo"
+    rm -f "$fifo"
+    mkfifo "$fifo"
+    "$wine" "$dir64/panelrun.exe" script --modules "$dir64/gauges" - <"$fifo" \
+      >"$work/loads.out" 2>"$work/loads.err" &
+    pid=$!
+    exec 3>"$fifo"
+    printf 'load %s.gau\n' "${modules[0]}" "${modules[1]}" >&3
+    seen=0
+    wait_copies '>= 2' && seen=1
+    if [ "$ending" = killed ]; then kill -KILL "$pid" 2>/dev/null || true; else exec 3>&-; fi
+    for ((i = 0; i < 10 * wine_timeout; ++i)); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true  # (it timed out)
+    code=0
+    wait "$pid" 2>/dev/null || code=$?  # (quiet: no "Killed" job message)
+    gone=0
+    wait_copies '== 0' && gone=1
+    expected=0
+    [ "$ending" = finished ] || expected=137
+    exec 3>&-
+    if ((!seen)); then
+      fail "panelrun.exe ($ending) made no private copies in $temp: $(cat "$work/loads.err")"
+    elif ((code != expected)); then
+      fail "panelrun.exe ($ending) ended with exit status $code: $(cat "$work/loads.err")"
+    elif ((!gone)); then
+      fail "panelrun.exe ($ending, exit status $code) left its private copies: $(ls "$temp")"
+    else
+      echo "windows: panelrun.exe $ending (exit status $code) with two modules loaded: their copies are gone"
+    fi
+  done
+fi
 
 # e. Self-tests: the checks above must catch a deliberate difference.
 echo "windows: self-test: comparing tests/windows/differs.panel, whose module differs on Windows"
@@ -294,10 +347,9 @@ else
   sed 's/^/  (expected) /' "$work/bitmaps.report"
 fi
 
-# No private folder is left behind. (Wine keeps MissingDll.gau's copy in use until its process
-# ends; the next panelrun.exe, of the self-tests, removes that folder.)
+# No run above left a private copy behind (nor a folder of copies, as the host once made).
 leftovers=$(find "$WINEPREFIX/drive_c" -maxdepth 6 -name 'panelhost-*' 2>/dev/null || true)
-[ -z "$leftovers" ] || fail "private folders left behind: $leftovers"
+[ -z "$leftovers" ] || fail "private copies left behind: $leftovers"
 
 stop_wine
 if ((status)); then

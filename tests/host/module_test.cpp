@@ -1,17 +1,19 @@
-// Loading modules: the private copies and their directory, files the host refuses before running
-// any of their code, the limit of modules one host holds, and what signals and exit leave behind.
+// Loading modules: the private copies, files the host refuses before running any of their code,
+// the limit of modules one host holds, and what a host that ends with modules loaded leaves.
 #include <dlfcn.h>
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -88,13 +91,6 @@ class ScratchTmpdir : public ScratchDir {
   public:
     ScratchTmpdir() : tmpdir_("TMPDIR", path().string()) {}
 
-    // The private directory the host made in it, if there is one.
-    std::optional<fs::path> private_dir() const {
-        for (const std::string& name : entries())
-            if (name.starts_with("panelhost-")) return path() / name;
-        return std::nullopt;
-    }
-
   private:
     ScopedEnv tmpdir_;
 };
@@ -110,11 +106,28 @@ void write_file(const std::string& path, const std::vector<unsigned char>& bytes
                static_cast<std::streamsize>(bytes.size()));
 }
 
-// --- The private directory -------------------------------------------------------------------
+// --- The private copies ----------------------------------------------------------------------
+
+// The descriptors of the libraries loaded through /proc/self/fd/N: the host's private copies.
+std::vector<int> loaded_copies() {
+    std::vector<int> fds;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            if (name.starts_with("/proc/self/fd/"))
+                static_cast<std::vector<int>*>(out)->push_back(std::atoi(name.data() + 14));
+            return 0;
+        },
+        &fds);
+    std::sort(fds.begin(), fds.end());
+    return fds;
+}
 
 // Copies once went to /tmp/gauge-PID-N-FILE, written over whatever was there: a symbolic link
-// planted under that name made the host overwrite the file it pointed to.
-TEST(ModuleCopies, GoIntoOnePrivateDirectoryThatGoesWithTheLastModule) {
+// planted under that name made the host overwrite the file it pointed to. Later they went into a
+// directory under TMPDIR, which a killed host left behind. Now nothing is written there at all:
+// each copy is a sealed memory file, closed on exec, and closed with its module.
+TEST(ModuleCopies, AreSealedMemoryFilesAndLeaveNothingInTheTemporaryDirectory) {
     ScratchTmpdir tmp;
     const std::string victim = tmp / "victim";
     std::ofstream(victim) << "precious";
@@ -122,31 +135,84 @@ TEST(ModuleCopies, GoIntoOnePrivateDirectoryThatGoesWithTheLastModule) {
         fs::create_symlink(victim, tmp / ("gauge-" + std::to_string(::getpid()) + "-" +
                                           std::to_string(n) + "-HostFixture.gau"));
     const std::vector<std::string> planted = tmp.entries();
+    const std::vector<int> before = loaded_copies();
+    std::vector<int> copies;
     {
         host::Host first;
         first.load(fixture_path("HostFixture"));
-        const auto dir = tmp.private_dir();
-        ASSERT_TRUE(dir);
-        struct stat status {};
-        ASSERT_EQ(::lstat(dir->c_str(), &status), 0);
-        EXPECT_TRUE(S_ISDIR(status.st_mode));
-        EXPECT_EQ(status.st_mode & 07777, 0700u);
-        EXPECT_EQ(status.st_uid, ::getuid());
-        {
-            host::Host second;
-            second.load(fixture_path("HostFixture"));
-            first.load(fixture_path("SharedA"));
-            EXPECT_EQ(tmp.private_dir(), dir) << "one directory per process";
-            EXPECT_EQ(tmp.entries().size(), planted.size() + 1);
+        host::Host second;
+        second.load(fixture_path("HostFixture"));
+        first.load(fixture_path("SharedA"));
+        EXPECT_EQ(tmp.entries(), planted);
+        std::ranges::set_difference(loaded_copies(), before, std::back_inserter(copies));
+        ASSERT_EQ(copies.size(), 3u);
+        for (const int fd : copies) {
+            SCOPED_TRACE("/proc/self/fd/" + std::to_string(fd));
+            EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+            const int seals = ::fcntl(fd, F_GET_SEALS);
+            for (const int seal : {F_SEAL_WRITE, F_SEAL_GROW, F_SEAL_SHRINK, F_SEAL_SEAL})
+                EXPECT_NE(seals & seal, 0) << "seal " << seal << " missing";
+            EXPECT_TRUE(fs::read_symlink("/proc/self/fd/" + std::to_string(fd))
+                            .string()
+                            .starts_with("/memfd:"));
         }
-        ASSERT_TRUE(fs::is_directory(*dir)) << "the first host's modules are still loaded";
-        EXPECT_TRUE(fs::is_empty(*dir)) << "each copy is removed once loaded";
     }
+    EXPECT_EQ(loaded_copies(), before);
+    for (const int fd : copies) EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << fd << " is still open";
     EXPECT_EQ(tmp.entries(), planted);
     EXPECT_EQ(read_file(victim),
               (std::vector<unsigned char>{'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'}));
-    EXPECT_TRUE(
-        fs::is_symlink(tmp / ("gauge-" + std::to_string(::getpid()) + "-0-HostFixture.gau")));
+}
+
+// The loader knows a library by the path it opened, /proc/self/fd/N. SharedKept stays loaded after
+// its host closes it, and the descriptor number its copy had goes to a later copy: opened by that
+// name, the later copy would have been the old library, its counter carried on.
+TEST(ModuleCopies, ALibraryThatStaysLoadedDoesNotStandInForALaterCopy) {
+    const std::vector<int> before = loaded_copies();
+    {
+        host::Host h;
+        auto& counter = h.place(h.load(fixture_path("SharedKept")), "Counter", "counter");
+        h.update(3);
+        EXPECT_EQ(counter.elements()[1].value, 3);
+    }
+    std::vector<int> kept;
+    std::ranges::set_difference(loaded_copies(), before, std::back_inserter(kept));
+    ASSERT_EQ(kept.size(), 1u) << "SharedKept was unloaded: the test proves nothing";
+    EXPECT_EQ(::fcntl(kept[0], F_GETFD), -1) << "its descriptor is closed";
+    // The first of these takes the descriptors SharedKept's load took.
+    host::Host h;
+    std::vector<host::Gauge*> counters;
+    for (const char* name : {"SharedA", "SharedKept", "SharedA", "SharedKept"})
+        counters.push_back(
+            &h.place(h.load(fixture_path(name)), "Counter", std::to_string(counters.size())));
+    h.update(1);
+    for (const host::Gauge* counter : counters) EXPECT_EQ(counter->elements()[1].value, 1);
+}
+
+// The host leaves signals to the program: loading and unloading changes no signal's action.
+TEST(ModuleCopies, LoadingChangesNoSignalsAction) {
+    const auto actions = [] {
+        std::vector<std::uintptr_t> handlers;
+        for (int signal = 1; signal < NSIG; ++signal) {
+            struct sigaction action {};
+            ::sigaction(signal, nullptr, &action);
+            handlers.push_back(reinterpret_cast<std::uintptr_t>(action.sa_handler));
+        }
+        return handlers;
+    };
+    const auto before = actions();
+    {
+        host::Host h;
+        h.load(fixture_path("HostFixture"));
+        EXPECT_EQ(actions(), before);
+    }
+    EXPECT_EQ(actions(), before);
+    // Whatever ran before in this process: the host's signals keep the default action.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        ::sigaction(signal, nullptr, &action);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << "signal " << signal;
+    }
 }
 
 // --- Files the host refuses ------------------------------------------------------------------
@@ -259,10 +325,11 @@ TEST(ModuleLimit, OneHostLoadsAtMostTheDocumentedNumberOfModules) {
     EXPECT_EQ(counter.elements()[1].value, 2);
 }
 
-// --- Signals and exit ------------------------------------------------------------------------
+// --- How a host ends -------------------------------------------------------------------------
 
-// A child process that exits with modules still loaded and its host never destroyed.
-TEST(ModuleCopies, ExitRemovesTheDirectoryOfModulesStillLoaded) {
+// A child process that exits with modules still loaded and its host never destroyed: the modules
+// stay usable to the end and nothing is left behind.
+TEST(ModuleCopies, ExitWithModulesStillLoadedLeavesNothingBehind) {
     ScratchTmpdir tmp;
     std::fflush(nullptr);
     const pid_t child = ::fork();
@@ -275,12 +342,11 @@ TEST(ModuleCopies, ExitRemovesTheDirectoryOfModulesStillLoaded) {
         ::dup2(null, 2);
         static host::Host* const left = new host::Host;
         left->load(fixture_path("HostFixture"));
-        std::exit(tmp.private_dir() ? 0 : 3);
+        std::exit(0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 3) << "the child made no private directory";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
     EXPECT_TRUE(tmp.entries().empty());
 }
 
@@ -337,6 +403,17 @@ class Panelrun {
             throw std::runtime_error("cannot write the script");
     }
 
+    // Whether it holds a private copy of the file named `name` (under an emulator, the emulator's
+    // process holds the program's descriptors).
+    bool has_copy_of(const std::string& name) const {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator("/proc/" + std::to_string(pid_) + "/fd", ec)) {
+            const std::string target = fs::read_symlink(e.path(), ec).string();
+            if (target.starts_with("/memfd:" + name)) return true;
+        }
+        return false;
+    }
+
     // Sends the signal and returns the wait status.
     int kill(int signal) {
         ::kill(pid_, signal);
@@ -362,46 +439,42 @@ bool wait_for(const std::function<bool()>& ready) {
 }
 
 std::string signal_name(int signal) {
-    return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+    return signal == SIGKILL   ? "SIGKILL"
+           : signal == SIGINT  ? "SIGINT"
+           : signal == SIGTERM ? "SIGTERM"
+                               : "SIGHUP";
 }
 
-// Killed while a copy is being written: a module padded to 32 MiB takes long enough to copy
-// that the copy is seen in the private directory before the signal is sent.
-TEST(ModuleCopies, ASignalWhileACopyIsWrittenLeavesNothingBehind) {
+// panelrun killed at points spread over a run of loads, by signals none of which it handles: a
+// module padded to 32 MiB is killed while its copy is written; HostFixture while copying,
+// checking, in the loader, in module init, between loads, or waiting for more of the script with
+// modules loaded. It dies of the signal, and its temporary directory stays empty.
+TEST(ModuleCopies, AHostKilledAtAnyPointOfLoadingLeavesNothingBehind) {
     ScratchDir inputs;
     const std::string padded = inputs / "Padded.gau";
     write_file(padded, read_file(fixture_path("HostFixture")));
     fs::resize_file(padded, 32u << 20);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(signal_name(signal));
-        ScratchTmpdir tmp;
-        Panelrun panelrun;
-        panelrun.load(padded, 4);
-        const bool copying = wait_for([&] {
-            const auto dir = tmp.private_dir();
-            std::error_code ec;
-            return dir && fs::directory_iterator(*dir, ec) != fs::directory_iterator();
-        });
-        const int status = panelrun.kill(signal);
-        EXPECT_TRUE(copying) << "no copy was seen";
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "wait status " << status;
-        EXPECT_TRUE(tmp.entries().empty());
-    }
-}
-
-// Killed at points spread over a run of loads: copying, checking, in the loader, in module init,
-// between loads, or waiting for more of the script with modules loaded.
-TEST(ModuleCopies, ASignalAtAnyPointOfLoadingLeavesNothingBehind) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        for (int round = 0; round < 8; ++round) {
-            SCOPED_TRACE(signal_name(signal) + " after " + std::to_string(round * 15) + " ms");
+    struct Case {
+        std::string module;
+        int loads;
+        int delay_ms;
+    };
+    const Case cases[] = {{padded, 4, 0},
+                          {fixture_path("HostFixture"), 200, 0},
+                          {fixture_path("HostFixture"), 200, 20},
+                          {fixture_path("HostFixture"), 200, 60}};
+    for (const int signal : {SIGKILL, SIGINT, SIGTERM, SIGHUP}) {
+        for (const Case& c : cases) {
+            const std::string name = fs::path(c.module).filename();
+            SCOPED_TRACE(signal_name(signal) + ", " + name + " after " +
+                         std::to_string(c.delay_ms) + " ms");
             ScratchTmpdir tmp;
             Panelrun panelrun;
-            panelrun.load(fixture_path("HostFixture"), 200);
-            const bool started = wait_for([&] { return tmp.private_dir().has_value(); });
-            std::this_thread::sleep_for(std::chrono::milliseconds(round * 15));
+            panelrun.load(c.module, c.loads);
+            const bool started = wait_for([&] { return panelrun.has_copy_of(name); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.delay_ms));
             const int status = panelrun.kill(signal);
-            EXPECT_TRUE(started);
+            EXPECT_TRUE(started) << "no copy was seen";
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal)
                 << "wait status " << status;
             EXPECT_TRUE(tmp.entries().empty());
