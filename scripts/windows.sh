@@ -302,14 +302,16 @@ else
     printf 'load %s.gau\n' "${modules[0]}" "${modules[1]}" >&3
     seen=0
     wait_copies '>= 2' && seen=1
-    if [ "$ending" = killed ]; then kill -KILL "$pid" 2>/dev/null || true; else exec 3>&-; fi
-    for ((i = 0; i < 10 * wine_timeout; ++i)); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null || true  # (it timed out)
     code=0
-    wait "$pid" 2>/dev/null || code=$?  # (quiet: no "Killed" job message)
+    {  # (the shell's "Killed" notice of the job left out)
+      if [ "$ending" = killed ]; then kill -KILL "$pid" || true; else exec 3>&-; fi
+      for ((i = 0; i < 10 * wine_timeout; ++i)); do
+        kill -0 "$pid" || break
+        sleep 0.1
+      done
+      kill -KILL "$pid" || true  # (it timed out)
+      wait "$pid" || code=$?
+    } 2>/dev/null
     gone=0
     wait_copies '== 0' && gone=1
     expected=0
