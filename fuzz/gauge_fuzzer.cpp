@@ -3,8 +3,12 @@
 // repairs, clicks, holds and drags anywhere on and around the gauges, service calls and updates,
 // with renders by day and by night along the way and at the end.
 //
-// Each input starts from a fresh host with fresh copies of the modules, so an input that fails
-// fails again on its own.
+// Each input starts from a fresh host with a fresh copy of one module, chosen by the input's
+// first byte, with all of its gauges placed, so an input that fails fails again on its own. One
+// module per input rather than all of them keeps an input cheap (loading a module and drawing its
+// gauges under the sanitizers is most of an input's cost), so that the fuzzer gets past its seeds
+// to new inputs within a short run; the modules share nothing but the host, which each input
+// gets afresh anyway.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -94,12 +98,13 @@ int count(FuzzedDataProvider& in) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static render::ResourceStore store(RESOURCES_DIR);
     FuzzedDataProvider in(data, size);
+    const auto& modules = fuzz::built_modules();
+    if (modules.empty()) return 0;
     host::Host host;
-    for (const auto& file : fuzz::built_modules()) {
-        host::Module& module = host.load(file);
-        for (GAUGEHDR* g : module.gauges())
-            host.place(module, g->gauge_name, module.name() + "!" + g->gauge_name);
-    }
+    host::Module& module =
+        host.load(modules[in.ConsumeIntegralInRange<std::size_t>(0, modules.size() - 1)]);
+    for (GAUGEHDR* g : module.gauges())
+        host.place(module, g->gauge_name, module.name() + "!" + g->gauge_name);
     const auto& gauges = host.gauges();
     if (gauges.empty()) return 0;
     render::GaugeRenderer renderer(store);
