@@ -82,7 +82,7 @@ OutputFile::OutputFile(const std::filesystem::path& target)
     // The replacement keeps the permissions of the file it replaces.
     struct stat old {};
     if (::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ::fchmod(fd, old.st_mode & 07777);
+        ::fchmod(fd, old.st_mode & 0777);
     file_ = ::fdopen(fd, "wb");
     if (file_ == nullptr) {
         const int error = errno;
@@ -99,8 +99,9 @@ OutputFile::~OutputFile() {
 
 void OutputFile::commit() {
     const auto fail = [&](int error) { throw FileError(shown_.string(), error_text(error)); };
-    errno = 0;
-    if (std::fflush(file_) != 0 || std::ferror(file_)) fail(errno != 0 ? errno : EIO);
+    if (std::fflush(file_) != 0) fail(errno);
+    // An earlier write failed, its reason no longer known.
+    if (std::ferror(file_)) throw FileError(shown_.string(), "a write failed");
     if (::fsync(::fileno(file_)) != 0) fail(errno);
     std::FILE* file = file_;
     file_ = nullptr;
