@@ -6,6 +6,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "output_file.h"
+
 namespace render {
 
 namespace {
@@ -293,9 +295,11 @@ void write_bitmap(const std::filesystem::path& path, const RgbImage& image, int 
     }
 
     std::filesystem::create_directories(path.parent_path().empty() ? "." : path.parent_path());
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    if (!file) throw BitmapError(path.string() + ": cannot write bitmap");
+    try {
+        fileio::replace_file(path, {reinterpret_cast<const char*>(out.data()), out.size()});
+    } catch (const fileio::FileError& e) {
+        throw BitmapError(path.string() + ": cannot write bitmap (" + e.reason() + ")");
+    }
 }
 
 }  // namespace render

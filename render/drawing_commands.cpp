@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "json.h"
+#include "output_file.h"
 #include "panel_config.h"
 
 namespace render {
@@ -50,12 +51,11 @@ std::string render_json(const std::string& file, const Picture& picture, const c
 }
 
 void check_writable(const std::filesystem::path& out) {
-    const std::filesystem::path dir = out.parent_path().empty() ? "." : out.parent_path();
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec))
-        throw RenderError(out.string() + ": cannot write picture (no folder " + dir.string() + ")");
-    if (std::filesystem::is_directory(out, ec))
-        throw RenderError(out.string() + ": cannot write picture (a folder)");
+    try {
+        fileio::check_replaceable(out);
+    } catch (const fileio::FileError& e) {
+        throw RenderError(out.string() + ": cannot write picture (" + e.reason() + ")");
+    }
 }
 
 std::string write_panel(Panel& panel, GaugeRenderer& renderer, Light light,

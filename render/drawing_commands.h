@@ -33,8 +33,8 @@ inline constexpr int kGaugeGap = 10;
 Picture render_row(GaugeRenderer& renderer, const std::vector<const host::Gauge*>& gauges,
                    std::int32_t selection, Light light);
 
-// Throws RenderError when a picture cannot be written to `out`: its folder does not exist or it
-// names a folder. Checked before anything is drawn.
+// Throws RenderError when a picture cannot be written to `out`: its folder does not exist, or it
+// exists and is not a regular file (a folder, a device, a FIFO). Checked before anything is drawn.
 void check_writable(const std::filesystem::path& out);
 
 class DrawingCommands {

@@ -1,19 +1,31 @@
 #include "manifest.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "bitmap_file.h"
+#include "input_file.h"
 
 namespace render {
 
 Manifest read_manifest(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) throw BitmapError(path.string() + ": cannot open manifest");
+    fileio::TextReader in = [&path] {
+        try {
+            return fileio::TextReader(path);
+        } catch (const fileio::FileError& e) {
+            throw BitmapError(path.string() + ": cannot open manifest (" + e.reason() + ")");
+        }
+    }();
+    const auto next_line = [&in](std::string& line) {
+        try {
+            return in.next_line(line);
+        } catch (const fileio::FileError& e) {
+            throw BitmapError(e.what());
+        }
+    };
     Manifest out;
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    while (next_line(line)) {
         ++number;
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);

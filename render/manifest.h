@@ -22,7 +22,8 @@ struct BitmapEntry {
 
 using Manifest = std::map<int, BitmapEntry>;
 
-// Throws BitmapError naming the file and line for a malformed manifest.
+// Throws BitmapError naming the file and line for a malformed manifest, and for a file that is
+// not a regular file or beyond the bounds of every text input (fileio/input_file.h).
 Manifest read_manifest(const std::filesystem::path& path);
 
 // resources/MODULE/ID.bmp

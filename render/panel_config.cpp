@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <tuple>
 
+#include "input_file.h"
 #include "numbers.h"
 
 namespace render {
@@ -83,6 +83,13 @@ void parse_background(const std::string& value, const std::filesystem::path& pan
     window.background_bitmap = bitmap.is_absolute() ? bitmap : panel_file.parent_path() / bitmap;
 }
 
+// A module is named as its file is, without the .gau, and looked for in the module folders: a
+// name that could reach outside them (a folder, "..", a drive) is refused.
+bool plain_module_name(const std::string& name) {
+    if (name.empty() || name[0] == '.' || name.find("..") != std::string::npos) return false;
+    return name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
+}
+
 // MODULE!GAUGE [as ALIAS], X, Y [, WIDTH]
 GaugeLine parse_gauge_line(const std::string& value, int line) {
     const auto fields = split_commas(value);
@@ -104,6 +111,8 @@ GaugeLine parse_gauge_line(const std::string& value, int line) {
     if (bang == std::string::npos || bang == 0 || bang + 1 == name.size())
         throw std::invalid_argument("gauge: expected MODULE!GAUGE, got \"" + name + "\"");
     g.module = name.substr(0, bang);
+    if (!plain_module_name(g.module))
+        throw std::invalid_argument("module name \"" + g.module + "\" is not a plain name");
     g.gauge = name.substr(bang + 1);
     if (g.alias.empty()) g.alias = g.gauge;
     g.x = static_cast<int>(parse_number(fields[1], -kMaxPixels, kMaxPixels, "gauge x"));
@@ -128,8 +137,14 @@ int PanelConfig::height() const {
 }
 
 PanelConfig read_panel_config(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw PanelError(file.string() + ": cannot open panel configuration");
+    fileio::TextReader in = [&file] {
+        try {
+            return fileio::TextReader(file);
+        } catch (const fileio::FileError& e) {
+            throw PanelError(file.string() + ": cannot read panel configuration (" + e.reason() +
+                             ")");
+        }
+    }();
     PanelConfig config;
     config.file = file;
     std::set<std::string> keys;  // of the current window
@@ -162,7 +177,14 @@ PanelConfig read_panel_config(const std::filesystem::path& file) {
 
     std::string text;
     int number = 0;
-    while (std::getline(in, text)) {
+    const auto next_line = [&in](std::string& line) {
+        try {
+            return in.next_line(line);
+        } catch (const fileio::FileError& e) {
+            throw PanelError(e.what());
+        }
+    };
+    while (next_line(text)) {
         ++number;
         if (const auto semicolon = text.find(';'); semicolon != std::string::npos)
             text.erase(semicolon);

@@ -15,8 +15,10 @@
 //
 // A gauge line places MODULE!GAUGE at x, y within its window, optionally `as ALIAS` (the alias
 // defaults to the gauge name) and optionally a width in panel pixels (default: the header's
-// default size, size_x_mm, taken as pixels); the height keeps the gauge's proportions. Keys
-// beginning with "gauge" are gauge lines, in file order. ';' and '#' start comments.
+// default size, size_x_mm, taken as pixels); the height keeps the gauge's proportions. MODULE is
+// a plain name, the module file MODULE.gau looked for in the module folders, never a path: no
+// '/', '\\', ':' or "..", no leading '.'. Keys beginning with "gauge" are gauge lines, in file
+// order. ';' and '#' start comments.
 //
 // Numbers are whole numbers as host/numbers.h reads them: decimal (a '-' only for a gauge's x and
 // y), or 0x hex without sign.
@@ -38,7 +40,9 @@
 //     sizes, naming the gauge line that goes beyond);
 //   - background bitmaps together: at most kMaxBackgroundPixels (33,554,432) at their own size,
 //     checked from each file's header before its pixels are read;
-//   - at most kMaxWindows (256) windows and kMaxGaugeLines (1024) gauge lines.
+//   - at most kMaxWindows (256) windows and kMaxGaugeLines (1024) gauge lines;
+//   - the file: a regular file of at most fileio::kMaxTextBytes (4 MiB), no line longer than
+//     fileio::kMaxLineBytes (64 KiB) (fileio/input_file.h).
 #pragma once
 
 #include <cstdint>

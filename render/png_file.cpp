@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "output_file.h"
 #include "picture.h"
 
 namespace render {
@@ -78,7 +79,7 @@ void append(png_structp png, png_bytep data, png_size_t length) {
 
 void no_flush(png_structp) {}
 
-// Encodes through `write` into `io` (libpng's own writer to a FILE* when `write` is null).
+// Encodes through `write` into `io`.
 // libpng reports errors by a long jump back into the function that set it up; nothing in that
 // function has a destructor, so the jump skips none. False when libpng failed.
 bool encode(const Rows& rows, void* io, png_rw_ptr write, png_flush_ptr flush) {
@@ -115,17 +116,21 @@ void write_png_file(cairo_surface_t* surface, const std::filesystem::path& path)
     };
     if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
         fail("not an ARGB32 picture");
+    // Checked before the picture is encoded, so a target that cannot be replaced costs nothing.
+    try {
+        fileio::check_replaceable(path);
+    } catch (const fileio::FileError& e) {
+        fail(e.reason());
+    }
     const Rows rows = rows_of(surface, 0, 0, cairo_image_surface_get_width(surface),
                               cairo_image_surface_get_height(surface));
     if (rows.width <= 0 || rows.height <= 0) fail("empty picture");
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) fail("cannot open the file");
-    const bool encoded = encode(rows, file, nullptr, nullptr);
-    const bool closed = std::fclose(file) == 0;
-    if (!encoded || !closed) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);  // no half-written picture left behind
-        fail("error while writing");
+    std::string bytes;
+    if (!encode(rows, &bytes, append, no_flush)) fail("cannot encode the picture");
+    try {
+        fileio::replace_file(path, bytes);
+    } catch (const fileio::FileError& e) {
+        fail(e.reason());
     }
 }
 

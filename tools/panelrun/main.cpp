@@ -10,6 +10,9 @@
 //
 // The Windows build has no renderer (Cairo is built for Linux only): it offers list, bitmaps
 // and script, and refuses render, lint and the script's drawing commands with exit status 2.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -256,7 +259,7 @@ int render_panel(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int run(int argc, char** argv) {
 #ifdef _WIN32
     // The same bytes as on Linux: no CRLF for LF, no end of input at a Ctrl-Z.
     _setmode(_fileno(stdin), _O_BINARY);
@@ -294,4 +297,23 @@ int main(int argc, char** argv) {
         std::cerr << "panelrun: " << e.what() << '\n';
         return kExitUsage;
     }
+}
+
+// Everything printed must reach standard output, or the command fails as other command-line
+// tools do (a full disk, a closed terminal): checked once, at the end. A reader that went away
+// (a closed pipe) still ends the process by SIGPIPE at the write, as before.
+static int finish_standard_output(int status) {
+    std::cout.flush();
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (flushed && !std::ferror(stdout) && std::cout.good()) return status;
+    // The reason is known when the last write failed here; an earlier failure left none.
+    std::cerr << "panelrun: error writing standard output"
+              << (!flushed && error != 0 ? std::string(": ") + std::strerror(error) : "") << '\n';
+    return kExitUsage;
+}
+
+int main(int argc, char** argv) {
+    return finish_standard_output(run(argc, argv));
 }

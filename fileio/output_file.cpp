@@ -1,0 +1,132 @@
+#include "output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+namespace fileio {
+
+namespace {
+
+std::string error_text(int error) {
+    return std::strerror(error);
+}
+
+std::filesystem::path folder_of(const std::filesystem::path& file) {
+    return file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+}
+
+// The file a target names: itself, or what its chain of symbolic links ends at.
+std::filesystem::path resolve(const std::filesystem::path& target) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec))) return target;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
+    return ec ? target : resolved;
+}
+
+// `shown` names the target in messages; `target` is what it resolves to.
+void check_target(const std::filesystem::path& shown, const std::filesystem::path& target) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(target, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        throw FileError(shown.string(), not_regular_reason(status));
+    const std::filesystem::path folder = folder_of(target);
+    const auto folder_status = std::filesystem::status(folder, ec);
+    if (!std::filesystem::exists(folder_status))
+        throw FileError(shown.string(), "no folder " + folder.string());
+    if (!std::filesystem::is_directory(folder_status))
+        throw FileError(shown.string(), folder.string() + " is not a folder");
+}
+
+// Creates a temporary file beside `target` as mkstemp() does (a new file of a unique name,
+// O_EXCL), with mode 0666 less the umask, as the target would get. Returns its descriptor.
+int create_temporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device seed;
+    std::minstd_rand random(seed());
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = "." + target.filename().string() + ".";
+        for (int i = 0; i < 8; ++i) name += kLetters[letter(random)];
+        name += ".tmp";
+        temporary = folder_of(target) / name;
+        const int fd =
+            ::open(temporary.c_str(),
+                   O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+}  // namespace
+
+void check_replaceable(const std::filesystem::path& target) {
+    check_target(target, resolve(target));
+}
+
+OutputFile::OutputFile(const std::filesystem::path& target)
+    : shown_(target), target_(resolve(target)) {
+    check_target(shown_, target_);
+    const int fd = create_temporary(target_, temporary_);
+    if (fd < 0)
+        throw FileError(shown_.string(), "cannot create a temporary file in " +
+                                             folder_of(target_).string() + ": " +
+                                             error_text(errno));
+    // The replacement keeps the permissions of the file it replaces.
+    struct stat old {};
+    if (::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd, old.st_mode & 0777);
+    file_ = ::fdopen(fd, "wb");
+    if (file_ == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temporary_.c_str());
+        throw FileError(shown_.string(), error_text(error));
+    }
+}
+
+OutputFile::~OutputFile() {
+    if (file_ != nullptr) std::fclose(file_);
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+void OutputFile::commit() {
+    const auto fail = [&](int error) { throw FileError(shown_.string(), error_text(error)); };
+    if (std::fflush(file_) != 0) fail(errno);
+    // An earlier write failed, its reason no longer known.
+    if (std::ferror(file_)) throw FileError(shown_.string(), "a write failed");
+    if (::fsync(::fileno(file_)) != 0) fail(errno);
+    std::FILE* file = file_;
+    file_ = nullptr;
+    if (std::fclose(file) != 0) fail(errno);
+    // Checked again: what took the target's place since the start must not be replaced.
+    check_target(shown_, target_);
+    if (std::rename(temporary_.c_str(), target_.c_str()) != 0)
+        throw FileError(shown_.string(),
+                        "cannot rename the temporary file over it: " + error_text(errno));
+    temporary_.clear();
+}
+
+void replace_file(const std::filesystem::path& target, std::string_view bytes) {
+    OutputFile out(target);
+    // A short write is reported with its own reason (a full disk), known only at that moment.
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out.file()) != bytes.size())
+        throw FileError(target.string(), error_text(errno));
+    out.commit();
+}
+
+void replace_file(const std::filesystem::path& target,
+                  const std::function<void(std::FILE*)>& write) {
+    OutputFile out(target);
+    write(out.file());
+    out.commit();
+}
+
+}  // namespace fileio
