@@ -55,7 +55,8 @@ class Server:
     def control(self, action):
         c = self.connection()
         c.request('POST', '/control', urllib.parse.urlencode({'action': action}),
-                  {'Content-Type': 'application/x-www-form-urlencoded'})
+                  {'Content-Type': 'application/x-www-form-urlencoded',
+                   'Origin': f'http://{self.url.hostname}:{self.url.port}'})
         c.getresponse().read()
         c.close()
 

@@ -104,13 +104,24 @@ class Server:
         with urllib.request.urlopen(self.url + path.lstrip('/'), timeout=10) as r:
             return r.read()
 
-    def post(self, path, **fields):
-        data = urllib.parse.urlencode(fields).encode()
+    def request(self, path, data=None, headers=None, origin=True):
+        """(status, headers, body) of a request to the server, refusals included. A POST carries
+        the page's own Origin, as the page's requests do, unless `headers` names another or
+        `origin` is false."""
+        split = urllib.parse.urlsplit(self.url)
+        headers = dict(headers or {})
+        if data is not None and origin:
+            headers.setdefault('Origin', f'{split.scheme}://{split.netloc}')
+        url = f'{split.scheme}://{split.netloc}/{path.lstrip("/")}'
+        request = urllib.request.Request(url, data, headers)
         try:
-            with urllib.request.urlopen(self.url + path.lstrip('/'), data, timeout=10) as r:
-                return r.status
+            with urllib.request.urlopen(request, timeout=10) as r:
+                return r.status, r.headers, r.read()
         except urllib.error.HTTPError as e:
-            return e.code
+            return e.code, e.headers, e.read()
+
+    def post(self, path, **fields):
+        return self.request(path, urllib.parse.urlencode(fields).encode())[0]
 
     def stats(self):
         return json.loads(self.get('/stats'))

@@ -5,6 +5,7 @@ import subprocess
 import os
 import tempfile
 import unittest
+import urllib.parse
 
 import live
 
@@ -127,6 +128,54 @@ class ServeTest(unittest.TestCase):
             self.assertEqual(server.post('/mouse', kind='wheel', x=1, y=1), 400)
             self.assertEqual(server.post('/control', action='rewind'), 400)
             self.assertEqual(server.post('/control', action='pause'), 204)
+            # A page makes a bounded number of variables of its own; setting them again is free.
+            for first in (0, 128):
+                pairs = [(k, v) for i in range(first, first + 128)
+                         for k, v in (('key', f'named:page{i}'), ('value', '1'))]
+                body = urllib.parse.urlencode(pairs).encode()
+                got = server.request('/variable', body)
+                self.assertEqual(got[0], 204, got[2])
+            status, _, why = server.request('/variable', b'key=simvar:ONE MORE&value=1')
+            self.assertEqual((status, b'at most 256' in why), (400, True), why)
+            self.assertEqual(server.post('/variable', key='named:page7', value='2'), 204)
+
+    def test_answers_only_its_own_host_and_changes_only_from_its_own_page(self):
+        with live.Server() as server:
+            for what, path, data, headers, status in (
+                    ('the page', '/', None, {}, 200),
+                    ('localhost', '/stats', None, {'Host': f'localhost:{server.port}'}, 200),
+                    ('a rebound name', '/', None, {'Host': f'evil.example:{server.port}'}, 403),
+                    ('a post from the page', '/control', b'action=pause', {}, 204),
+                    ('a cross-site form', '/control', b'action=resume',
+                     {'Origin': 'http://evil.example'}, 403),
+                    ('a post without Origin', '/variable', b'key=token:74&value=1', None, 403),
+                    ('a body past the cap', '/variable', b'key=token:74&value=' + b'1' * 5000,
+                     {}, 413),
+                    ('headers past the cap', '/stats', None,
+                     {'X-Pad-1': 'x' * 5000, 'X-Pad-2': 'x' * 5000}, 431)):
+                with self.subTest(what):
+                    got = server.request(path, data, headers, origin=headers is not None)
+                    self.assertEqual(got[0], status, got[2])
+            # The refused requests changed nothing: the panel is still paused.
+            stream = live.EventStream(server)
+            self.assertTrue(stream.next()[0]['state']['paused'])
+            stream.close()
+
+    def test_beyond_loopback_every_request_needs_the_printed_token(self):
+        with live.Server('--listen', '0.0.0.0') as server:
+            split = urllib.parse.urlsplit(server.url)
+            token = urllib.parse.parse_qs(split.query)['token'][0]
+            self.assertEqual(len(token), 64)
+            self.assertEqual(server.request('/stats')[0], 401)
+            status, headers, body = server.request('/?token=' + token)
+            self.assertEqual(status, 200)
+            self.assertIn(b'<canvas', body)
+            cookie = headers['Set-Cookie'].split(';')[0]
+            self.assertEqual(cookie, 'panel_token=' + token)
+            self.assertEqual(server.request('/stats', headers={'Cookie': cookie})[0], 200)
+            self.assertEqual(server.request('/stats', headers={'Cookie': 'panel_token=x'})[0], 401)
+            self.assertEqual(server.request('/control', b'action=pause',
+                                            {'Cookie': cookie})[0], 204)
 
 
 if __name__ == '__main__':

@@ -47,16 +47,30 @@ LivePanel::LivePanel(const PanelOptions& options) : session_(options), light_(op
         std::string list;
         for (const std::string& alias : aliases) list += (list.empty() ? "" : " ") + alias;
         const std::string key = "token:" + std::to_string(token);
-        tracked_.push_back({key, "token " + std::to_string(token), list, std::nullopt});
+        tracked_.push_back(tracked(key, "token " + std::to_string(token), list));
         tracked_keys_.insert(key);
     }
     track_variables();
 }
 
+LivePanel::Tracked LivePanel::tracked(std::string key, std::string label, std::string readers) {
+    Tracked t{.key = std::move(key), .label = std::move(label), .readers = std::move(readers)};
+    const auto colon = t.key.find(':');
+    const std::string_view kind = std::string_view(t.key).substr(0, colon);
+    t.name = t.key.substr(colon + 1);
+    if (kind == "token") {
+        t.kind = Tracked::Kind::Token;
+        t.token = static_cast<std::uint32_t>(std::stoul(t.name));
+    } else {
+        t.kind = kind == "named" ? Tracked::Kind::Named : Tracked::Kind::Simvar;
+    }
+    return t;
+}
+
 void LivePanel::track_variables() {
     const auto add = [&](const std::string& key, const std::string& label,
                          const std::string& readers) {
-        if (tracked_keys_.insert(key).second) tracked_.push_back({key, label, readers, {}});
+        if (tracked_keys_.insert(key).second) tracked_.push_back(tracked(key, label, readers));
     };
     if (reads_.changes() != recorded_changes_) {
         recorded_changes_ = reads_.changes();
@@ -67,25 +81,29 @@ void LivePanel::track_variables() {
         for (const std::string& name : reads_.simvars())
             add("simvar:" + name, "(A:" + name + ")", "calculator");
     }
-    // Named variables a script or the page registered, which no module may have looked up.
+    // Named variables a script or the page registered, which no module may have looked up. Ids
+    // only ever grow, one by one: only those registered since the last tick are new.
     const host::Variables& variables = session_.host.variables();
-    for (std::int32_t id = 1;; ++id) {
-        const std::string* name = variables.named_name(id);
+    for (;;) {
+        const std::string* name = variables.named_name(named_tracked_ + 1);
         if (name == nullptr) break;
+        ++named_tracked_;
         add("named:" + *name, *name, "named");
     }
 }
 
-std::optional<double> LivePanel::value_of(const Tracked& t) {
+std::optional<double> LivePanel::value_of(Tracked& t) {
     host::Variables& variables = session_.host.variables();
-    const auto colon = t.key.find(':');
-    const std::string kind = t.key.substr(0, colon), name = t.key.substr(colon + 1);
-    if (kind == "token") return variables.get(static_cast<std::uint32_t>(std::stoul(name)));
-    if (kind == "named") {
-        const std::int32_t id = variables.named_id(name);
-        return id > 0 ? variables.named_value(id) : std::nullopt;
+    switch (t.kind) {
+        case Tracked::Kind::Token:
+            return variables.get(t.token);
+        case Tracked::Kind::Named:
+            if (t.id <= 0) t.id = std::max(variables.named_id(t.name), 0);
+            return t.id > 0 ? variables.named_value(t.id) : std::nullopt;
+        case Tracked::Kind::Simvar:
+            break;
     }
-    return variables.simvar(name);
+    return variables.simvar(t.name);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -142,6 +160,18 @@ std::string LivePanel::set_variable(const std::string& key, const std::string& t
     const std::string kind = key.substr(0, colon), name = key.substr(colon + 1);
     try {
         const double value = host::parse_value(text);
+        // Setting one that exists costs nothing lasting; making one does, so a page may make a
+        // bounded number.
+        const bool exists =
+            (kind == "token" && host::parse_whole(name, 1, 0xFFFFFFFF) < host::kFlatTokens) ||
+            (kind == "named" && variables.named_id(name) > 0) ||
+            (kind == "simvar" && variables.simvar(name)) || page_created_.contains(key);
+        if (!exists && (kind == "token" || kind == "named" || kind == "simvar")) {
+            if (page_created_.size() >= kMaxPageVariables)
+                return "the page may make at most " + std::to_string(kMaxPageVariables) +
+                       " variables of its own, and has made them";
+            page_created_.insert(key);
+        }
         if (kind == "token")
             variables.set(static_cast<std::uint32_t>(host::parse_whole(name, 1, 0xFFFFFFFF)),
                           value);
@@ -340,7 +370,7 @@ std::string LivePanel::hello(std::uint64_t& seq) {
     }
     for (const render::WindowSection& window : config.windows)
         out.open.push_back(session_.host.window_open(window.ident));
-    for (const Tracked& t : tracked_) out.vars.push_back({t.key, value_of(t), t.label, t.readers});
+    for (Tracked& t : tracked_) out.vars.push_back({t.key, value_of(t), t.label, t.readers});
     seq = feed_.last();
     return hello_message(out);
 }

@@ -136,8 +136,11 @@ class LivePanel {
     void mouse(const MouseInput& input);
     // The help id and tooltip text at a panel pixel; nullopt over no gauge with help.
     std::optional<HelpAt> help_at(int x, int y);
+    // The variables a page may make that did not exist (named and simulation variables, and
+    // tokens beyond the host's table): each is listed to every page and read at every tick.
+    static constexpr std::size_t kMaxPageVariables = 256;
     // Sets "token:N", "named:NAME" or "simvar:NAME" to a value as scripts write one; the error
-    // text, or empty when done.
+    // text, or empty when done. Making a variable past kMaxPageVariables is an error.
     std::string set_variable(const std::string& key, const std::string& value);
     void pause(bool paused);
     // Switches the simulation model on (where it stopped) or off; the variables keep their values.
@@ -156,16 +159,24 @@ class LivePanel {
     Feed& feed() { return feed_; }
 
   private:
+    // A variable the page lists. Its key is parsed once, when it is first tracked, so that a
+    // tick reads each value without building or searching for a name.
     struct Tracked {
+        enum class Kind { Token, Named, Simvar };
         std::string key, label, readers;
+        Kind kind = Kind::Token;
+        std::uint32_t token = 0;  // Token
+        std::int32_t id = 0;      // Named: its id once registered, else 0
+        std::string name;         // Named and Simvar
         std::optional<double> sent;
         bool announced = false;
     };
+    static Tracked tracked(std::string key, std::string label, std::string readers);
 
     void apply(const MouseInput& input);
     void update();
     void track_variables();
-    std::optional<double> value_of(const Tracked& t);
+    std::optional<double> value_of(Tracked& t);
     // Cuts the patch from the panel picture and keeps its PNG under a new version.
     Patch cut(const render::Picture& picture, Patch patch);
     // What changed since the last call; nullopt for nothing.
@@ -195,6 +206,8 @@ class LivePanel {
     std::vector<Tracked> tracked_;
     std::set<std::string> tracked_keys_;
     std::uint64_t recorded_changes_ = ~std::uint64_t{0};
+    std::int32_t named_tracked_ = 0;      // named variables 1..this are tracked
+    std::set<std::string> page_created_;  // the variables the page made: at most kMaxPageVariables
     std::set<std::string> notes_seen_;
     std::deque<LogEntry> recent_log_;  // for pages that connect later
 

@@ -2,9 +2,11 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "json.h"
 #include "live_assets.h"
@@ -25,6 +27,43 @@ const char* content_type(std::string_view name) {
 
 int whole(const httplib::Request& req, const char* name, long long lo, long long hi) {
     return static_cast<int>(host::parse_whole(req.get_param_value(name), lo, hi));
+}
+
+// The name=value pairs of a form body in order, decoded ("+" is a blank, %XX a byte). The
+// server's own parameter table is no use for a form that repeats a pair: it keeps one of each.
+std::vector<std::pair<std::string, std::string>> form_pairs(std::string_view body) {
+    const auto decode = [](std::string_view text) {
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto hex = [](char c) {
+                if (c >= '0' && c <= '9') return c - '0';
+                if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+                if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+                return -1;
+            };
+            if (text[i] == '+') {
+                out.push_back(' ');
+            } else if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 &&
+                       hex(text[i + 2]) >= 0) {
+                out.push_back(static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2])));
+                i += 2;
+            } else {
+                out.push_back(text[i]);
+            }
+        }
+        return out;
+    };
+    std::vector<std::pair<std::string, std::string>> out;
+    while (!body.empty()) {
+        const std::size_t end = std::min(body.find('&'), body.size());
+        const std::string_view pair = body.substr(0, end);
+        body.remove_prefix(std::min(end + 1, body.size()));
+        if (pair.empty()) continue;
+        const std::size_t equals = std::min(pair.find('='), pair.size());
+        out.emplace_back(decode(pair.substr(0, equals)),
+                         decode(pair.substr(std::min(equals + 1, pair.size()))));
+    }
+    return out;
 }
 
 void reply(httplib::Response& res, LivePanel& live, int status, std::string body,
@@ -119,12 +158,20 @@ void add_routes(httplib::Server& server, LivePanel& live) {
 
     // One variable or more: key=K&value=V, repeated; set in order up to the first refused.
     server.Post("/variable", [&live](const httplib::Request& req, httplib::Response& res) {
-        const std::size_t count = req.get_param_value_count("key");
-        if (count == 0 || req.get_param_value_count("value") != count)
+        std::vector<std::string> keys, values;
+        // The pairs come in the body, as a form sends them, or else in the query.
+        std::string_view form = req.body;
+        if (form.empty() && req.target.find('?') != std::string::npos)
+            form = std::string_view(req.target).substr(req.target.find('?') + 1);
+        for (auto& [name, value] : form_pairs(form)) {
+            if (name == "key") keys.push_back(std::move(value));
+            if (name == "value") values.push_back(std::move(value));
+        }
+        if (keys.empty() || values.size() != keys.size())
             throw std::invalid_argument("give key=VARIABLE&value=VALUE, as many pairs as wanted");
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::string key = req.get_param_value("key", i);
-            const std::string error = live.set_variable(key, req.get_param_value("value", i));
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const std::string& key = keys[i];
+            const std::string error = live.set_variable(key, values[i]);
             if (!error.empty()) {
                 reply(res, live, 400, key + ": " + error + "\n", "text/plain");
                 return;

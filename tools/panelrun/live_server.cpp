@@ -1,5 +1,6 @@
 #include "live_server.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include "heap.h"
+#include "live_access.h"
 #include "live_panel.h"
 #include "live_protocol.h"
 #include "numbers.h"
@@ -25,7 +27,10 @@ namespace panelrun {
 namespace {
 
 constexpr int kExitUsage = 2;
-constexpr char kAddress[] = "127.0.0.1";
+constexpr char kDefaultAddress[] = "127.0.0.1";
+// What one request may bring: the page's own requests are a few hundred bytes.
+constexpr std::size_t kMaxBodyBytes = 4096;
+constexpr std::size_t kMaxHeaderBytes = 8192;
 // Worker threads of the server: each page holds one for its event stream, and its pictures and
 // mouse requests come on a few more.
 constexpr std::size_t kServerThreads = 16;
@@ -79,13 +84,56 @@ class Ticker {
     std::thread thread_;  // last: it starts with everything above in place
 };
 
+// An address the server can be told to listen on: a numeric IPv4 or IPv6 one.
+bool listenable(const std::string& address) {
+    in6_addr v6{};
+    in_addr v4{};
+    return inet_pton(AF_INET, address.c_str(), &v4) == 1 ||
+           inet_pton(AF_INET6, address.c_str(), &v6) == 1;
+}
+
+// Every request passes the access checks (live_access.h) and the size caps before its route.
+void guard(httplib::Server& server, const Access& access) {
+    server.set_payload_max_length(kMaxBodyBytes);
+    server.set_pre_routing_handler([&access](const httplib::Request& req, httplib::Response& res) {
+        const auto refuse = [&res](int status, const std::string& why) {
+            res.status = status;
+            res.set_header("Cache-Control", "no-cache");
+            res.set_content(why + "\n", "text/plain");
+            return httplib::Server::HandlerResponse::Handled;
+        };
+        std::size_t header_bytes = 0;
+        for (const auto& [name, value] : req.headers) header_bytes += name.size() + value.size();
+        if (header_bytes > kMaxHeaderBytes)
+            return refuse(
+                431, "the request's headers exceed " + std::to_string(kMaxHeaderBytes) + " bytes");
+        if (req.get_header_value_count("Host") != 1)
+            return refuse(400, "a request names exactly one Host");
+        const std::string host = req.get_header_value("Host");
+        const std::string origin = req.get_header_value("Origin");
+        const std::string cookie = req.get_header_value("Cookie");
+        const std::string token = req.get_param_value("token");
+        const AccessRequest request{req.method, host, origin, token, cookie};
+        if (const std::optional<AccessRefusal> refusal = access.check(request))
+            return refuse(refusal->status, refusal->reason);
+        if (const std::string set = access.cookie_to_set(request); !set.empty())
+            res.set_header("Set-Cookie", set);
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+}
+
 }  // namespace
 
 const char* serve_help() {
     return "serve   sets the panel up as render does, with the simulation model on (the\n"
            "        script runs after it: its values move the aircraft, its 'sim off' stops\n"
            "        the model), then serves it live on 127.0.0.1:PORT (--port 0 or none: a\n"
-           "        free port) and prints {\"serve\":\"http://127.0.0.1:PORT/\"}. The host\n"
+           "        free port; --listen ADDRESS: another address, 0.0.0.0 or :: for every\n"
+           "        address of this machine) and prints {\"serve\":\"URL\"}. Beyond this\n"
+           "        machine (any address but a loopback one) every request needs the access\n"
+           "        token made at start: the URL printed carries it (?token=...), and the\n"
+           "        page keeps it in a cookie. A request naming another Host, and one that\n"
+           "        changes anything sent from another site's page, are refused. The host\n"
            "        updates 18 times a second; the page shows the panel, takes the mouse\n"
            "        (press, hold, drag, hover) and lists the variables the gauges read,\n"
            "        editable, and the log of key events, window calls and named-variable\n"
@@ -98,19 +146,30 @@ int serve(const std::vector<std::string>& args) {
     PanelOptions options;
     options.resources = RESOURCES_DIR;
     int port = 0;
+    std::string address = kDefaultAddress;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (options.read(args, i)) continue;
         if (args[i] == "--port" && i + 1 < args.size()) {
             port = static_cast<int>(host::parse_whole(args[++i], 0, 65535));
+        } else if (args[i] == "--listen" && i + 1 < args.size()) {
+            address = args[++i];
+            if (!listenable(address)) {
+                std::cerr << "panelrun: --listen takes an IPv4 or IPv6 address of this machine "
+                             "(127.0.0.1, 0.0.0.0 for all, ::), not \""
+                          << address << "\"\n";
+                return kExitUsage;
+            }
         } else {
-            std::cerr << "usage: panelrun serve --panel FILE [--script FILE] [--port N] "
+            std::cerr << "usage: panelrun serve --panel FILE [--script FILE] [--port N] [--listen "
+                         "ADDRESS] "
                          "[--light day|night] [--modules DIR]... [--resources DIR]\n";
             return kExitUsage;
         }
     }
     if (options.panel_file.empty()) {
-        std::cerr << "usage: panelrun serve --panel FILE [--script FILE] [--port N] "
-                     "[--light day|night] [--modules DIR]... [--resources DIR]\n";
+        std::cerr
+            << "usage: panelrun serve --panel FILE [--script FILE] [--port N] [--listen ADDRESS] "
+               "[--light day|night] [--modules DIR]... [--resources DIR]\n";
         return kExitUsage;
     }
 
@@ -140,21 +199,23 @@ int serve(const std::vector<std::string>& args) {
     server.set_keep_alive_timeout(5);
     add_routes(server, live);
     if (port == 0) {
-        port = server.bind_to_any_port(kAddress);
+        port = server.bind_to_any_port(address);
         if (port <= 0) {
-            std::cerr << "panelrun: cannot listen on " << kAddress << ": " << std::strerror(errno)
+            std::cerr << "panelrun: cannot listen on " << address << ": " << std::strerror(errno)
                       << '\n';
             return kExitUsage;
         }
-    } else if (!server.bind_to_port(kAddress, port)) {
+    } else if (!server.bind_to_port(address, port)) {
         const int error = errno;
-        std::cerr << "panelrun: cannot listen on " << kAddress << ":" << port << ": "
+        std::cerr << "panelrun: cannot listen on " << address << ":" << port << ": "
                   << (error == EADDRINUSE ? "the port is in use (another server listens on it)"
                                           : std::strerror(error))
                   << '\n';
         return kExitUsage;
     }
-    std::cout << "{\"serve\":\"http://" << kAddress << ":" << port << "/\"}" << std::endl;
+    const Access access = Access::for_server(address, port);
+    guard(server, access);
+    std::cout << "{\"serve\":\"" << access.url() << "\"}" << std::endl;
 
     const pthread_t main_thread = pthread_self();
     std::atomic<bool> stopping{false};

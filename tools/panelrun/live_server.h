@@ -7,9 +7,10 @@
 namespace panelrun {
 
 // Serves the panel of --panel FILE (set up as `panelrun render` does, --script run first) on
-// 127.0.0.1 at --port N (none or 0: a free port), printing {"serve":"http://127.0.0.1:PORT/"} on
-// standard output once it listens, until SIGINT or SIGTERM: then it stops and returns 0. A port
-// in use returns 2 with a message on standard error, as does a panel that cannot be set up.
+// --listen ADDRESS (default 127.0.0.1) at --port N (none or 0: a free port), printing
+// {"serve":"URL"} on standard output once it listens (the URL carries the access token when the
+// address is not a loopback one: live_access.h), until SIGINT or SIGTERM: then it stops and
+// returns 0. A port in use returns 2 with a message on standard error, as does a panel that cannot be set up.
 int serve(const std::vector<std::string>& args);
 
 // The usage lines and help text of the command.
