@@ -42,27 +42,54 @@ void check_target(const std::filesystem::path& shown, const std::filesystem::pat
         throw FileError(shown.string(), folder.string() + " is not a folder");
 }
 
-// Creates a temporary file beside `target` as mkstemp() does (a new file of a unique name,
-// O_EXCL), with mode 0666 less the umask, as the target would get. Returns its descriptor.
-int create_temporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
+// Tries names beside `target` (".NAME.XXXXXXXX.tmp", XXXXXXXX random) until `take(name)`
+// succeeds, or fails for another reason than the name being taken (errno says why). True when it
+// succeeded; `name` is then the name taken.
+template <class Take>
+bool take_fresh_name(const std::filesystem::path& target, std::filesystem::path& name, Take take) {
     static constexpr char kLetters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::random_device seed;
     std::minstd_rand random(seed());
     std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = "." + target.filename().string() + ".";
-        for (int i = 0; i < 8; ++i) name += kLetters[letter(random)];
-        name += ".tmp";
-        temporary = folder_of(target) / name;
-        const int fd =
-            ::open(temporary.c_str(),
-                   O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
-        if (fd >= 0) return fd;
-        if (errno != EEXIST) return -1;
+        std::string file = "." + target.filename().string() + ".";
+        for (int i = 0; i < 8; ++i) file += kLetters[letter(random)];
+        file += ".tmp";
+        name = folder_of(target) / file;
+        if (take(name)) return true;
+        if (errno != EEXIST) return false;
     }
     errno = EEXIST;
-    return -1;
+    return false;
+}
+
+// Creates the temporary file beside `target`, with mode 0666 less the umask, as the target would
+// get. Where the file system can, the file has no name until it is complete (O_TMPFILE), so a
+// process killed while writing leaves nothing behind; elsewhere it is a new file of a unique
+// name (as mkstemp() makes). Returns its descriptor, or -1 with errno; `temporary` is its name,
+// empty while it has none.
+int create_temporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
+    temporary.clear();
+    const int unnamed = ::open(folder_of(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (unnamed >= 0) return unnamed;
+    int fd = -1;
+    take_fresh_name(target, temporary, [&](const std::filesystem::path& name) {
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY,
+                    0666);
+        return fd >= 0;
+    });
+    if (fd < 0) temporary.clear();
+    return fd;
+}
+
+// Gives the unnamed temporary file `fd` a name beside `target`, so that it can be renamed over
+// it. True when done; `temporary` is the name.
+bool name_temporary(int fd, const std::filesystem::path& target, std::filesystem::path& temporary) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return take_fresh_name(target, temporary, [&](const std::filesystem::path& name) {
+        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    });
 }
 
 }  // namespace
@@ -87,7 +114,8 @@ OutputFile::OutputFile(const std::filesystem::path& target)
     if (file_ == nullptr) {
         const int error = errno;
         ::close(fd);
-        ::unlink(temporary_.c_str());
+        if (!temporary_.empty()) ::unlink(temporary_.c_str());
+        temporary_.clear();
         throw FileError(shown_.string(), error_text(error));
     }
 }
@@ -103,6 +131,12 @@ void OutputFile::commit() {
     // An earlier write failed, its reason no longer known.
     if (std::ferror(file_)) throw FileError(shown_.string(), "a write failed");
     if (::fsync(::fileno(file_)) != 0) fail(errno);
+    // Named only now that it is complete: a kill from here to the rename leaves it behind, a
+    // moment's window where a named temporary file would have the whole write's.
+    if (temporary_.empty() && !name_temporary(::fileno(file_), target_, temporary_))
+        throw FileError(shown_.string(), "cannot name the temporary file in " +
+                                             folder_of(target_).string() + ": " +
+                                             error_text(errno));
     std::FILE* file = file_;
     file_ = nullptr;
     if (std::fclose(file) != 0) fail(errno);

@@ -1,8 +1,8 @@
 // Files the tools write (pictures, bitmaps, and any other output) replace their target whole or
 // not at all: the new contents go to a temporary file beside the target, are flushed to disk,
 // and are renamed over the target only when complete. A failure (a full disk, an exception, the
-// process killed) leaves the target exactly as it was and, short of a kill, no temporary file
-// behind; the target itself is never opened for writing nor removed. A target that exists and
+// process killed) leaves the target exactly as it was and no temporary file behind (on a file
+// system without unnamed files, a kill while writing leaves the temporary file); the target itself is never opened for writing nor removed. A target that exists and
 // is not a regular file (a folder, a device, a FIFO, a socket) is refused before anything is
 // written. A symbolic link to a file replaces the file it points to, and the link stays.
 #pragma once
@@ -42,7 +42,7 @@ class OutputFile {
   private:
     std::filesystem::path shown_;      // the target as given, for messages
     std::filesystem::path target_;     // what is replaced: the target, its links followed
-    std::filesystem::path temporary_;  // empty once renamed
+    std::filesystem::path temporary_;  // its name: empty while it has none and once renamed
     std::FILE* file_ = nullptr;
 };
 

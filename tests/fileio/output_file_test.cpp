@@ -133,6 +133,22 @@ TEST(FileOutput, AnExceptionWhileWritingLeavesTheOldFile) {
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"out.png"});
 }
 
+// While the new contents are written they have no name in the folder, so a process killed then
+// leaves nothing behind (on a file system with unnamed files, as this scratch folder's is).
+TEST(FileOutput, NothingInTheFolderUntilTheWriteIsComplete) {
+    const ScratchDir dir;
+    const fs::path target = dir.write("out.png", "old picture");
+    {
+        fileio::OutputFile out(target);
+        std::fputs("half a picture", out.file());
+        std::fflush(out.file());
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"out.png"});
+        out.commit();
+    }
+    EXPECT_EQ(contents(target), "half a picture");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"out.png"});
+}
+
 // A small file system of its own, mounted for the test and unmounted after; only root can.
 class FileOutputOnAFullDisk : public testing::Test {
   protected:
