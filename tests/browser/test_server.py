@@ -33,7 +33,9 @@ class ServeTest(unittest.TestCase):
     def test_refuses_what_it_cannot_serve_with_status_2(self):
         missing = os.path.join(live.HERE, 'no_such_panel.ini')
         for args, message in (
-                ([], 'usage: panelrun serve --panel FILE'),
+                ([], 'missing --panel FILE'),
+                (['--panel', live.PANEL, '--lisen', '0.0.0.0'], "did you mean '--listen'"),
+                (['--panel', live.PANEL, '--listen', 'example.org'], 'example.org'),
                 (['--panel', missing], 'no_such_panel.ini'),
                 (['--panel', live.PANEL, '--port', '70000'], '70000'),
                 (['--panel', live.PANEL, '--light', 'dusk'], 'dusk')):

@@ -143,33 +143,17 @@ const char* serve_help() {
 }
 
 int serve(const std::vector<std::string>& args) {
-    PanelOptions options;
-    options.resources = RESOURCES_DIR;
-    int port = 0;
-    std::string address = kDefaultAddress;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (options.read(args, i)) continue;
-        if (args[i] == "--port" && i + 1 < args.size()) {
-            port = static_cast<int>(host::parse_whole(args[++i], 0, 65535));
-        } else if (args[i] == "--listen" && i + 1 < args.size()) {
-            address = args[++i];
-            if (!listenable(address)) {
-                std::cerr << "panelrun: --listen takes an IPv4 or IPv6 address of this machine "
-                             "(127.0.0.1, 0.0.0.0 for all, ::), not \""
-                          << address << "\"\n";
-                return kExitUsage;
-            }
-        } else {
-            std::cerr << "usage: panelrun serve --panel FILE [--script FILE] [--port N] [--listen "
-                         "ADDRESS] "
-                         "[--light day|night] [--modules DIR]... [--resources DIR]\n";
-            return kExitUsage;
-        }
-    }
-    if (options.panel_file.empty()) {
-        std::cerr
-            << "usage: panelrun serve --panel FILE [--script FILE] [--port N] [--listen ADDRESS] "
-               "[--light day|night] [--modules DIR]... [--resources DIR]\n";
+    std::vector<std::string_view> known(PanelOptions::kOptions.begin(),
+                                        PanelOptions::kOptions.end());
+    known.insert(known.end(), {"--port", "--listen"});
+    const Arguments a(args, known, 0, 0, "");
+    const PanelOptions options = PanelOptions::from(a);
+    int port = static_cast<int>(host::parse_whole(a.value("--port").value_or("0"), 0, 65535));
+    const std::string address = a.value("--listen").value_or(kDefaultAddress);
+    if (!listenable(address)) {
+        std::cerr << "panelrun: --listen takes an IPv4 or IPv6 address of this machine "
+                     "(127.0.0.1, 0.0.0.0 for all, ::), not \""
+                  << address << "\"\n";
         return kExitUsage;
     }
 

@@ -10,15 +10,19 @@
 //
 // The Windows build has no renderer (Cairo is built for Linux only): it offers list, bitmaps
 // and script, and refuses render, lint and the script's drawing commands with exit status 2.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "command_line.h"
 #include "host.h"
 #include "module_bitmaps.h"
 #include "run_script.h"
@@ -45,167 +49,72 @@
 namespace {
 
 constexpr int kExitUsage = 2;
+using Args = std::span<const std::string>;
+using panelrun::Arguments;
 
-#ifndef PANELRUN_DRAWS
+#ifdef PANELRUN_DRAWS
+std::filesystem::path default_resources() {
+    return RESOURCES_DIR;
+}
+#else
 // What the Windows build says of the commands it does not have.
 constexpr const char* kNoRenderer =
     "is not available in the Windows build, which has no renderer; use the Linux build";
-
-void usage(std::ostream& out) {
-    out << "usage: panelrun list MODULE.gau\n"
-           "       panelrun bitmaps MODULE.gau\n"
-           "       panelrun script [--modules DIR]... FILE   (FILE '-' reads standard input)\n"
-           "       panelrun --help\n\n"
-           "list    prints the module's gauge names in Linkage order, one per line.\n"
-           "bitmaps prints the module's BITMAP resources, one per line in id order:\n"
-           "        'ID WIDTH HEIGHT BITS' (decimal), loaded through the system's loader\n"
-           "        (LoadImageW, GetObjectW) from the module opened as a data file.\n"
-           "script  runs a panel script against the substitute host. A malformed line, an\n"
-           "        unknown command, gauge or alias, or a module that cannot be loaded stops\n"
-           "        the script with a message naming the file and line, exit status 2.\n"
-           "        Modules are looked for as named, beside the script, in each --modules DIR\n"
-           "        and in the build's gauge directory.\n\n"
-           "This Windows build has no renderer: 'panelrun render', 'panelrun lint' and the\n"
-           "script's drawing commands ('render', 'light', 'panel') are in the Linux build\n"
-           "only; here they stop with exit status 2.\n\n"
-        << host::ScriptRunner::help() << sim::ScriptCommands::help();
-}
-#else
-void usage(std::ostream& out) {
-    out << "usage: panelrun list MODULE.gau\n"
-           "       panelrun bitmaps [--resources DIR] MODULE.gau\n"
-           "       panelrun lint [--resources DIR] MODULE.gau\n"
-           "       panelrun images MODULE.gau\n"
-           "       panelrun script [--modules DIR]... [--resources DIR] FILE   (FILE '-' reads "
-           "standard input)\n"
-           "       panelrun render --panel FILE [--script FILE] [--light day|night]\n"
-           "                       [--modules DIR]... [--resources DIR] -o OUT.png\n"
-           "       panelrun serve --panel FILE [--script FILE] [--port N] [--light day|night]\n"
-           "                      [--modules DIR]... [--resources DIR]\n"
-           "       panelrun --help\n\n"
-           "list    prints the module's gauge names in Linkage order, one per line.\n"
-           "bitmaps prints the bitmaps the module draws with, one per line in id order:\n"
-           "        'ID WIDTH HEIGHT BITS' (decimal), read from the files of its manifest,\n"
-           "        DIR/MODULE/ID.bmp (default: the repository's resources/). The Windows\n"
-           "        build lists the BITMAP resources inside the module instead.\n"
-           "lint    checks a module as a host would before trusting it: its exports, each\n"
-           "        gauge's element and mouse trees, needle tables, text boxes, failure\n"
-           "        lists, help ids and tooltips, and each bitmap it names against\n"
-           "        DIR/MODULE/ID.bmp and DIR/MODULE/bitmaps.tsv (default: the repository's\n"
-           "        resources/). Prints one line per finding, 'WHERE: error: ...' or\n"
-           "        'WHERE: note: ...', then the counts. Exit status 0 without errors (notes\n"
-           "        only), 1 with errors, 2 when the module or its manifest cannot be read.\n"
-           "images  prints every bitmap id the module's elements draw from, ascending, one per\n"
-           "        line: images, icon frames, the windows (id + 1) of moving images and\n"
-           "        sprites. An id drawn only as an icon's later frame, which a module may\n"
-           "        leave without a bitmap, is followed by ' optional'.\n"
-           "script  runs a panel script against the substitute host. A malformed line, an\n"
-           "        unknown command, gauge or alias, or a module that cannot be loaded stops\n"
-           "        the script with a message naming the file and line, exit status 2.\n"
-           "        Modules are looked for as named, beside the script, in each --modules DIR\n"
-           "        and in the build's gauge directory.\n"
-           "render  loads the modules of a panel configuration (one fresh load per module),\n"
-           "        places its gauges, opens the windows that start open, runs one update, runs\n"
-           "        the script (its commands address the gauges by alias), and draws the open\n"
-           "        windows into OUT.png under the light (default day; the script's 'light'\n"
-           "        command changes it). Prints {\"render\":OUT,\"width\":W,\"height\":H,\n"
-           "        \"windows\":[IDENT,...]}. The script's 'panel' command draws and prints the\n"
-           "        same at any point of it. Modules are looked for beside the panel file, in\n"
-           "        each --modules DIR and in the build's gauge directory.\n"
-           "        Bitmaps are read from --resources DIR/MODULE/ID.bmp (default: the\n"
-           "        repository's resources/). A missing or malformed bitmap, an unknown gauge\n"
-           "        in the panel file or an unwritable output stop with exit status 2.\n"
-        << panelrun::serve_help() << '\n'
-        << host::ScriptRunner::help() << sim::ScriptCommands::help()
-        << render::DrawingCommands::help();
-}
+constexpr std::string_view kLinuxOnly[] = {"lint", "images", "render", "serve"};
 #endif
 
-int list(const std::string& path) {
+int list(Args args) {
+    const Arguments a(args, {}, 1, 1, "MODULE.gau");
     host::Host host;
-    host::Module& module = host.load(path);
+    host::Module& module = host.load(a.words()[0]);
     for (GAUGEHDR* g : module.gauges()) std::cout << (g->gauge_name ? g->gauge_name : "") << '\n';
     return 0;
 }
 
-// The arguments of a command on one module: [--resources DIR] MODULE.gau, the resources folder
-// defaulting to the repository's where the build knows it. None, after the usage, for others.
-struct ModuleArgs {
-    std::filesystem::path resources;
-    std::string file;
-};
-
-std::optional<ModuleArgs> module_args(const std::vector<std::string>& args) {
-    ModuleArgs out;
-#ifdef RESOURCES_DIR
-    out.resources = RESOURCES_DIR;
+#ifdef PANELRUN_DRAWS
+constexpr std::string_view kModuleOptions[] = {"--resources"};
+#else
+constexpr std::span<const std::string_view> kModuleOptions;
 #endif
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--resources" && i + 1 < args.size()) {
-            out.resources = args[++i];
-        } else if (out.file.empty()) {
-            out.file = args[i];
-        } else {
-            usage(std::cerr);
-            return std::nullopt;
-        }
-    }
-    if (out.file.empty()) {
-        usage(std::cerr);
-        return std::nullopt;
-    }
-    return out;
-}
 
-int bitmaps(const std::vector<std::string>& args) {
-    const auto a = module_args(args);
-    if (!a) return kExitUsage;
-    for (const panelrun::ModuleBitmap& b : panelrun::module_bitmaps(a->file, a->resources))
+int bitmaps(Args args) {
+    const Arguments a(args, kModuleOptions, 1, 1, "MODULE.gau");
+    std::filesystem::path resources;
+#ifdef PANELRUN_DRAWS
+    resources = a.value("--resources").value_or(default_resources().string());
+#endif
+    for (const panelrun::ModuleBitmap& b : panelrun::module_bitmaps(a.words()[0], resources))
         std::cout << b.id << ' ' << b.width << ' ' << b.height << ' ' << b.bits_per_pixel << '\n';
     return 0;
 }
 
 #ifdef PANELRUN_DRAWS
-int lint_module(const std::vector<std::string>& args) {
-    const auto a = module_args(args);
-    if (!a) return kExitUsage;
-    const lint::Report report = lint::lint_module(a->file, a->resources);
+int lint_module(Args args) {
+    const Arguments a(args, kModuleOptions, 1, 1, "MODULE.gau");
+    const lint::Report report = lint::lint_module(
+        a.words()[0], a.value("--resources").value_or(default_resources().string()));
     for (const lint::Finding& f : report.findings) std::cout << f.line() << '\n';
     std::cout << report.summary() << '\n';
     return report.count(lint::Severity::Error) == 0 ? 0 : 1;
 }
 
-int list_images(const std::string& path) {
-    for (const lint::ImageId& image : lint::module_images(path))
+int list_images(Args args) {
+    const Arguments a(args, {}, 1, 1, "MODULE.gau");
+    for (const lint::ImageId& image : lint::module_images(a.words()[0]))
         std::cout << image.id << (image.optional ? " optional" : "") << '\n';
     return 0;
 }
 #endif
 
-int script(const std::vector<std::string>& args) {
+int script(Args args) {
+#ifdef PANELRUN_DRAWS
+    constexpr std::string_view kOptions[] = {"--modules", "--resources"};
+#else
+    constexpr std::string_view kOptions[] = {"--modules"};
+#endif
+    const Arguments a(args, kOptions, 1, 1, "FILE (or - for standard input)");
     std::vector<std::filesystem::path> dirs;
-#ifdef PANELRUN_DRAWS
-    std::filesystem::path resources = RESOURCES_DIR;
-#endif
-    std::string file;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--modules" && i + 1 < args.size()) {
-            dirs.emplace_back(args[++i]);
-#ifdef PANELRUN_DRAWS
-        } else if (args[i] == "--resources" && i + 1 < args.size()) {
-            resources = args[++i];
-#endif
-        } else if (file.empty()) {
-            file = args[i];
-        } else {
-            usage(std::cerr);
-            return kExitUsage;
-        }
-    }
-    if (file.empty()) {
-        usage(std::cerr);
-        return kExitUsage;
-    }
+    for (const std::string& dir : a.values("--modules")) dirs.emplace_back(dir);
     host::Host host;
     host::ScriptRunner runner(host, dirs);
     sim::Model model;
@@ -213,7 +122,7 @@ int script(const std::vector<std::string>& args) {
     runner.add_extension(simulation.extension());
 #ifdef PANELRUN_DRAWS
     panelrun::prepare_heap_for_drawing();
-    render::ResourceStore store(resources);
+    render::ResourceStore store(a.value("--resources").value_or(default_resources().string()));
     render::GaugeRenderer renderer(store);
     render::DrawingCommands drawing(host, renderer);
     runner.add_extension(drawing.extension());
@@ -224,38 +133,186 @@ int script(const std::vector<std::string>& args) {
         return false;
     });
 #endif
-    panelrun::run_script(runner, file);
+    panelrun::run_script(runner, a.words()[0]);
     return 0;
 }
 
 #ifdef PANELRUN_DRAWS
-
-int render_panel(const std::vector<std::string>& args) {
-    panelrun::PanelOptions options;
-    options.resources = RESOURCES_DIR;
-    std::filesystem::path out;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (options.read(args, i)) continue;
-        if (args[i] == "-o" && i + 1 < args.size()) {
-            out = args[++i];
-        } else {
-            usage(std::cerr);
-            return kExitUsage;
-        }
-    }
-    if (options.panel_file.empty() || out.empty()) {
-        usage(std::cerr);
-        return kExitUsage;
-    }
-    render::check_writable(out);
+int render_panel(Args args) {
+    std::vector<std::string_view> known(panelrun::PanelOptions::kOptions.begin(),
+                                        panelrun::PanelOptions::kOptions.end());
+    known.push_back("-o");
+    const Arguments a(args, known, 0, 0, "");
+    const panelrun::PanelOptions options = panelrun::PanelOptions::from(a);
+    const std::optional<std::string> out = a.value("-o");
+    if (!out) throw panelrun::UsageError("missing -o OUT.png");
+    render::check_writable(*out);
     panelrun::prepare_heap_for_drawing();
     panelrun::PanelSession session(options);
     session.run_script();
-    std::cout << render::write_panel(session.panel, session.renderer, session.drawing.light(), out)
+    std::cout << render::write_panel(session.panel, session.renderer, session.drawing.light(), *out)
               << '\n';
     return 0;
 }
 #endif
+
+// The commands, in the order the overview lists them.
+struct Command {
+    std::string_view name;
+    std::string_view synopsis;  // after "panelrun "
+    std::string_view summary;   // one line for the overview
+    std::string (*detail)();    // what `panelrun help NAME` adds to the synopsis
+    int (*run)(Args);
+};
+
+std::string script_language() {
+    std::string out = std::string(host::ScriptRunner::help()) + sim::ScriptCommands::help();
+#ifdef PANELRUN_DRAWS
+    out += render::DrawingCommands::help();
+#endif
+    return out;
+}
+
+const Command kCommands[] = {
+    {"list", "list MODULE.gau", "the module's gauge names in Linkage order",
+     [] {
+         return std::string("Prints the module's gauge names in Linkage order, one per line.\n");
+     },
+     list},
+#ifdef PANELRUN_DRAWS
+    {"bitmaps", "bitmaps [--resources DIR] MODULE.gau",
+     "the bitmaps the module draws with: id, width, height, bits",
+     [] {
+         return std::string(
+             "Prints the bitmaps the module draws with, one per line in id order:\n"
+             "'ID WIDTH HEIGHT BITS' (decimal), read from the files of its manifest,\n"
+             "DIR/MODULE/ID.bmp (default: the repository's resources/). The Windows build\n"
+             "lists the BITMAP resources inside the module instead.\n");
+     },
+     bitmaps},
+    {"lint", "lint [--resources DIR] MODULE.gau", "check a module before trusting it",
+     [] {
+         return std::string(
+             "Checks a module as a host would before trusting it: its exports, each gauge's\n"
+             "element and mouse trees, needle tables, text boxes, failure lists, help ids\n"
+             "and tooltips, and each bitmap it names against DIR/MODULE/ID.bmp and\n"
+             "DIR/MODULE/bitmaps.tsv (default: the repository's resources/). Prints one line\n"
+             "per finding, 'WHERE: error: ...' or 'WHERE: note: ...', then the counts. Exit\n"
+             "status 0 without errors (notes only), 1 with errors, 2 when the module or its\n"
+             "manifest cannot be read.\n");
+     },
+     lint_module},
+    {"images", "images MODULE.gau", "the bitmap ids the module's elements draw from",
+     [] {
+         return std::string(
+             "Prints every bitmap id the module's elements draw from, ascending, one per\n"
+             "line: images, icon frames, the windows (id + 1) of moving images and sprites.\n"
+             "An id drawn only as an icon's later frame, which a module may leave without a\n"
+             "bitmap, is followed by ' optional'.\n");
+     },
+     list_images},
+    {"script", "script [--modules DIR]... [--resources DIR] FILE|-", "run a panel script",
+     [] {
+         return "Runs a panel script (FILE '-' reads standard input) against the substitute\n"
+                "host. A malformed line, an unknown command, gauge or alias, or a module that\n"
+                "cannot be loaded stops the script with a message naming the file and line,\n"
+                "exit status 2. Modules are looked for as named, beside the script, in each\n"
+                "--modules DIR and in the build's gauge directory.\n\n" +
+                script_language();
+     },
+     script},
+    {"render",
+     "render --panel FILE [--script FILE] [--light day|night] [--modules DIR]...\n"
+     "                [--resources DIR] -o OUT.png",
+     "set up a panel, run a script, draw the open windows into a PNG",
+     [] {
+         return "Loads the modules of a panel configuration (one fresh load per module), places\n"
+                "its gauges, opens the windows that start open, runs one update, runs the\n"
+                "script (its commands address the gauges by alias), and draws the open windows\n"
+                "into OUT.png under the light (default day; the script's 'light' command\n"
+                "changes it). Prints {\"render\":OUT,\"width\":W,\"height\":H,\"windows\":\n"
+                "[IDENT,...]}. The script's 'panel' command draws and prints the same at any\n"
+                "point of it. Modules are looked for beside the panel file, in each --modules\n"
+                "DIR and in the build's gauge directory. Bitmaps are read from --resources\n"
+                "DIR/MODULE/ID.bmp (default: the repository's resources/). A missing or\n"
+                "malformed bitmap, an unknown gauge in the panel file or an unwritable output\n"
+                "stop with exit status 2.\n\n" +
+                script_language();
+     },
+     render_panel},
+    {"serve",
+     "serve --panel FILE [--script FILE] [--port N] [--listen ADDRESS]\n"
+     "                [--light day|night] [--modules DIR]... [--resources DIR]",
+     "the same panel live on a web page",
+     [] { return std::string(panelrun::serve_help()) + '\n' + script_language(); },
+     [](Args args) {
+         return panelrun::serve({args.begin(), args.end()});
+     }},
+#else
+    {"bitmaps", "bitmaps MODULE.gau", "the module's BITMAP resources: id, width, height, bits",
+     [] {
+         return std::string(
+             "Prints the module's BITMAP resources, one per line in id order:\n"
+             "'ID WIDTH HEIGHT BITS' (decimal), loaded through the system's loader\n"
+             "(LoadImageW, GetObjectW) from the module opened as a data file.\n");
+     },
+     bitmaps},
+    {"script", "script [--modules DIR]... FILE|-", "run a panel script",
+     [] {
+         return "Runs a panel script (FILE '-' reads standard input) against the substitute\n"
+                "host. A malformed line, an unknown command, gauge or alias, or a module that\n"
+                "cannot be loaded stops the script with a message naming the file and line,\n"
+                "exit status 2. Modules are looked for as named, beside the script, in each\n"
+                "--modules DIR and in the build's gauge directory.\n\n"
+                "This Windows build has no renderer: the script's drawing commands ('render',\n"
+                "'light', 'panel') are in the Linux build only; here they stop with exit\n"
+                "status 2.\n\n" +
+                script_language();
+     },
+     script},
+#endif
+};
+
+const Command* find_command(std::string_view name) {
+    for (const Command& c : kCommands)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+std::vector<std::string_view> command_names() {
+    std::vector<std::string_view> out;
+    for (const Command& c : kCommands) out.push_back(c.name);
+    out.push_back("help");
+    return out;
+}
+
+void overview(std::ostream& out) {
+    out << "usage: panelrun COMMAND [OPTIONS] ARGUMENTS\n\ncommands:\n";
+    for (const Command& c : kCommands) {
+        const std::string_view first = c.synopsis.substr(0, c.synopsis.find(' '));
+        out << "  " << first << std::string(10 - first.size(), ' ') << c.summary << '\n';
+    }
+    out << "  help      this overview; 'panelrun help COMMAND' shows a command's options,\n"
+           "            what it prints and its exit status\n";
+#ifndef PANELRUN_DRAWS
+    out << "\nThis Windows build has no renderer: 'lint', 'images', 'render' and 'serve' are in\n"
+           "the Linux build only.\n";
+#endif
+}
+
+int help(Args args) {
+    if (args.empty()) {
+        overview(std::cout);
+        return 0;
+    }
+    if (args.size() > 1) throw panelrun::UsageError("help takes one COMMAND");
+    const Command* c = find_command(args[0]);
+    if (c == nullptr)
+        throw panelrun::UsageError("no command '" + args[0] + "'" +
+                                   panelrun::did_you_mean(args[0], command_names()));
+    std::cout << "usage: panelrun " << c->synopsis << "\n\n" << c->detail();
+    return 0;
+}
 
 }  // namespace
 
@@ -266,31 +323,37 @@ static int run(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> all(argv + 1, argv + argc);
+    if (all.empty()) {
+        overview(std::cerr);
+        return kExitUsage;
+    }
+    const std::string& name = all[0];
+    const Args args(all.begin() + 1, all.end());
     try {
-        if (args.empty()) {
-            usage(std::cerr);
-            return kExitUsage;
-        }
-        if (args[0] == "--help" || args[0] == "-h") {
-            usage(std::cout);
-            return 0;
-        }
-        if (args[0] == "list" && args.size() == 2) return list(args[1]);
-        if (args[0] == "bitmaps") return bitmaps({args.begin() + 1, args.end()});
-        if (args[0] == "script") return script({args.begin() + 1, args.end()});
-#ifdef PANELRUN_DRAWS
-        if (args[0] == "lint") return lint_module({args.begin() + 1, args.end()});
-        if (args[0] == "images" && args.size() == 2) return list_images(args[1]);
-        if (args[0] == "render") return render_panel({args.begin() + 1, args.end()});
-        if (args[0] == "serve") return panelrun::serve({args.begin() + 1, args.end()});
-#else
-        if (args[0] == "lint" || args[0] == "images" || args[0] == "render" || args[0] == "serve") {
-            std::cerr << "panelrun: '" << args[0] << "' " << kNoRenderer << '\n';
+        if (name == "help" || name == "--help" || name == "-h") return help(args);
+#ifndef PANELRUN_DRAWS
+        if (std::find(std::begin(kLinuxOnly), std::end(kLinuxOnly), name) != std::end(kLinuxOnly)) {
+            std::cerr << "panelrun: '" << name << "' " << kNoRenderer << '\n';
             return kExitUsage;
         }
 #endif
-        usage(std::cerr);
+        const Command* command = find_command(name);
+        if (command == nullptr) {
+            std::cerr << "panelrun: unknown command '" << name << "'"
+                      << panelrun::did_you_mean(name, command_names())
+                      << "; 'panelrun help' lists the commands\n";
+            return kExitUsage;
+        }
+        try {
+            return command->run(args);
+        } catch (const panelrun::UsageError& e) {
+            std::cerr << "panelrun " << name << ": " << e.what() << "; see 'panelrun help " << name
+                      << "'\n";
+            return kExitUsage;
+        }
+    } catch (const panelrun::UsageError& e) {
+        std::cerr << "panelrun: " << e.what() << "; 'panelrun help' lists the commands\n";
         return kExitUsage;
     } catch (const std::exception& e) {
         std::cout.flush();

@@ -1,5 +1,7 @@
 #include "panel_session.h"
 
+#include <optional>
+
 #include "run_script.h"
 #include "script_commands.h"
 
@@ -17,24 +19,17 @@ std::vector<std::filesystem::path> module_dirs(const PanelOptions& options) {
 
 }  // namespace
 
-bool PanelOptions::read(const std::vector<std::string>& args, std::size_t& i) {
-    if (i + 1 >= args.size()) return false;
-    const std::string& option = args[i];
-    const std::string& value = args[i + 1];
-    if (option == "--panel")
-        panel_file = value;
-    else if (option == "--script")
-        script_file = value;
-    else if (option == "--light")
-        light = render::parse_light(value);
-    else if (option == "--modules")
-        extra_dirs.emplace_back(value);
-    else if (option == "--resources")
-        resources = value;
-    else
-        return false;
-    ++i;
-    return true;
+PanelOptions PanelOptions::from(const Arguments& args) {
+    PanelOptions out;
+    const std::optional<std::string> panel = args.value("--panel");
+    if (!panel) throw UsageError("missing --panel FILE");
+    out.panel_file = *panel;
+    out.script_file = args.value("--script").value_or("");
+    out.resources = args.value("--resources").value_or(RESOURCES_DIR);
+    for (const std::string& dir : args.values("--modules")) out.extra_dirs.emplace_back(dir);
+    if (const std::optional<std::string> light = args.value("--light"))
+        out.light = render::parse_light(*light);
+    return out;
 }
 
 PanelSession::PanelSession(const PanelOptions& options)

@@ -2,11 +2,14 @@
 // `panelrun serve` share.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "command_line.h"
 #include "drawing_commands.h"
 #include "gauge_renderer.h"
 #include "host.h"
@@ -25,9 +28,13 @@ struct PanelOptions {
     std::vector<std::filesystem::path> extra_dirs;
     render::Light light = render::Light::Day;
 
-    // Takes the option at args[i], and its value, moving i to the value; false when args[i] is
-    // none of the options above or has no value.
-    bool read(const std::vector<std::string>& args, std::size_t& i);
+    // The command-line options above, each taking a value.
+    static constexpr std::array<std::string_view, 5> kOptions = {"--panel", "--script", "--light",
+                                                                 "--modules", "--resources"};
+    // The options from a command line read with kOptions among its options (resources default to
+    // the repository's). Throws UsageError without --panel, std::invalid_argument for a light
+    // that is neither day nor night.
+    static PanelOptions from(const Arguments& args);
 };
 
 // Loads the modules of the panel configuration (one fresh load per module, looked for beside the
