@@ -23,7 +23,9 @@ TEST_P(SteadyStateAllocations, AHundredUpdatesOfTheWholeAircraftAllocateNothing)
     const update_paths::Path& path = GetParam();
     auto rig = update_paths::make_rig(path, GAUGE_OUTPUT_DIR, DEMO_SCRIPT);
     ASSERT_EQ(rig->host.gauges().size(), 81u);
-    if (path.prepare == update_paths::press_everywhere) ASSERT_GE(rig->presses.size(), 10u);
+    if (path.prepare == update_paths::press_everywhere) {
+        ASSERT_GE(rig->presses.size(), 10u);
+    }
     for (int i = 0; i < 5; ++i) path.step(*rig);
     rig->host.take_events();
     for (int i = 0; i < 5; ++i) path.step(*rig);
