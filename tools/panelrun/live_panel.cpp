@@ -1,6 +1,7 @@
 #include "live_panel.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <stdexcept>
 
@@ -80,9 +81,15 @@ void LivePanel::track_variables() {
 
 std::optional<double> LivePanel::value_of(const Tracked& t) {
     host::Variables& variables = session_.host.variables();
-    const auto colon = t.key.find(':');
-    const std::string kind = t.key.substr(0, colon), name = t.key.substr(colon + 1);
-    if (kind == "token") return variables.get(static_cast<std::uint32_t>(std::stoul(name)));
+    // Read at every tick for every variable listed: the key's parts are looked at in place.
+    const std::string_view key = t.key;
+    const auto colon = key.find(':');
+    const std::string_view kind = key.substr(0, colon), name = key.substr(colon + 1);
+    if (kind == "token") {
+        std::uint32_t token = 0;
+        std::from_chars(name.data(), name.data() + name.size(), token);
+        return variables.get(token);
+    }
     if (kind == "named") {
         const std::int32_t id = variables.named_id(name);
         return id > 0 ? variables.named_value(id) : std::nullopt;
