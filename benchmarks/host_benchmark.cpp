@@ -18,6 +18,9 @@
 // - flat_memory/PATH: 1,555,200 updates (a day at 18 a second) on one path, with the resident
 //   memory after the first minute (1,080 updates), after 10,000 and 1,000,000 updates and at the
 //   end; the growth is the end's over the first minute's.
+// - scale: the whole aircraft placed once (81 gauges) and a hundred times (8,100 gauges, each
+//   gauge of each module placed a hundred times from one load), with the demo flight's
+//   variables, updated in turn: nanoseconds per gauge update of each and the ratio.
 // - placement/N: a script that places N gauges of one module (each by its own alias) and then
 //   runs one command addressed by alias for each (help ALIAS 0 0); the counters are the cost
 //   per gauge of each half.
@@ -27,6 +30,7 @@
 #include <chrono>
 #include <cstddef>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -358,6 +362,48 @@ void flat_memory(benchmark::State& state) {
     }
 }
 
+// The whole aircraft with every gauge placed `copies` times.
+std::unique_ptr<host::Host> aircraft_copies(int copies) {
+    auto h = std::make_unique<host::Host>();
+    for (const char* name : whole_aircraft::kModules) {
+        host::Module& module =
+            h->load(std::filesystem::path(GAUGE_OUTPUT_DIR) / (std::string(name) + ".gau"));
+        for (int copy = 0; copy < copies; ++copy)
+            for (const GAUGEHDR* g : module.gauges())
+                h->place(module, g->gauge_name,
+                         std::string(name) + "/" + g->gauge_name + "#" + std::to_string(copy));
+    }
+    whole_aircraft::set_variables(*h, DEMO_SCRIPT);
+    h->update(3);
+    h->take_events();
+    return h;
+}
+
+void scale(benchmark::State& state) {
+    auto small = aircraft_copies(1);
+    auto large = aircraft_copies(100);
+    Clock::duration small_time{}, large_time{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        small->update(100);
+        const auto t1 = Clock::now();
+        large->update(1);
+        const auto t2 = Clock::now();
+        small_time += t1 - t0;
+        large_time += t2 - t1;
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double small_ns = std::chrono::duration<double, std::nano>(small_time).count() /
+                            (n * 100 * static_cast<double>(small->gauges().size()));
+    const double large_ns = std::chrono::duration<double, std::nano>(large_time).count() /
+                            (n * static_cast<double>(large->gauges().size()));
+    state.counters["gauges_small"] = static_cast<double>(small->gauges().size());
+    state.counters["gauges_large"] = static_cast<double>(large->gauges().size());
+    state.counters["small_ns_per_gauge"] = small_ns;
+    state.counters["large_ns_per_gauge"] = large_ns;
+    state.counters["large_over_small"] = large_ns / small_ns;
+}
+
 std::int64_t path_index(const char* name) {
     for (std::size_t i = 0; i < std::size(update_paths::kPaths); ++i)
         if (std::string(update_paths::kPaths[i].name) == name) return static_cast<std::int64_t>(i);
@@ -418,6 +464,7 @@ BENCHMARK(update_pass_side_by_side);
 BENCHMARK(allocations);
 BENCHMARK(paths)->DenseRange(0, std::size(update_paths::kPaths) - 1);
 BENCHMARK(missing_vs_present);
+BENCHMARK(scale);
 BENCHMARK(flat_memory)
     ->Arg(path_index("model_on"))
     ->Arg(path_index("nothing_set"))
