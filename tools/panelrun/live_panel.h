@@ -18,7 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <tuple>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -209,9 +209,10 @@ class LivePanel {
     };
     struct NoteKeyLess {
         using is_transparent = void;
+        using View = std::pair<std::string_view, std::string_view>;
         template <class A, class B>
         bool operator()(const A& a, const B& b) const {
-            return std::tie(a.first, a.second) < std::tie(b.first, b.second);
+            return View(a.first, a.second) < View(b.first, b.second);
         }
     };
     std::map<std::pair<std::string, std::string>, NoteSent, NoteKeyLess> notes_;  // gauge, text
