@@ -7,9 +7,15 @@
 //                its file and decoded, every gauge drawn and scaled to its panel size;
 //   encode       the drawn panel written as a PNG file.
 // Each phase starts from the state the one before leaves, set up outside the timing.
+//
+// aircraft_cpu: the render command of the whole aircraft (examples/aircraft/, flight.panel) and,
+// as its floor, `panelrun --help` (the executable started, its libraries loaded, nothing done),
+// each started in turn; the CPU time of each process (user and system) in milliseconds and the
+// command's over the floor.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +99,52 @@ void process(benchmark::State& state) {
     std::filesystem::remove(out);
 }
 
+// Runs a process to its end; its CPU time (user and system) in seconds, or a negative number
+// when it could not be started or failed.
+double process_cpu(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void aircraft_cpu(benchmark::State& state) {
+    const std::filesystem::path aircraft = AIRCRAFT_DIR;
+    const std::string out = output_png().string();
+    double command = 0, floor = 0;
+    for (auto _ : state) {
+        const double c =
+            process_cpu({PANELRUN, "render", "--panel", (aircraft / "panel.ini").string(),
+                         "--script", (aircraft / "flight.panel").string(), "-o", out});
+        const double f = process_cpu({PANELRUN, "--help"});
+        if (c < 0 || f < 0) {
+            state.SkipWithError("panelrun failed");
+            break;
+        }
+        command += c;
+        floor += f;
+    }
+    std::filesystem::remove(out);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["command_cpu_ms"] = command / n * 1000;
+    state.counters["floor_cpu_ms"] = floor / n * 1000;
+    state.counters["command_over_floor"] = floor > 0 ? command / floor : 0;
+}
+
 void load(benchmark::State& state) {
     for (auto _ : state) {
         auto loaded = std::make_unique<Loaded>();
@@ -131,6 +183,7 @@ void encode(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(process)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(aircraft_cpu)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(load)->Unit(benchmark::kMillisecond);
 BENCHMARK(first_draw)->Unit(benchmark::kMillisecond);
 BENCHMARK(encode)->Unit(benchmark::kMillisecond);

@@ -10,14 +10,28 @@
 //   update_pass_side_by_side times the three in turn within each iteration (in thread CPU time)
 //   and prints the nanoseconds per gauge update of each and the two ratios.
 // - allocations: heap allocations per steady-state update of every gauge.
+// - paths/NAME: one steady-state update of the whole aircraft on each update path
+//   (update_paths.h: variables set or missing, failed lookups, failed systems, windows opening and
+//   closing, held presses, the model on): heap allocations and nanoseconds per update.
+// - missing_vs_present: the update pass with nothing set (the gauges' variables missing, a note
+//   counted at each update) and with the demo flight's variables, side by side, and the ratio.
+// - flat_memory/PATH: 1,555,200 updates (a day at 18 a second) on one path, with the resident
+//   memory after the first minute (1,080 updates), after 10,000 and 1,000,000 updates and at the
+//   end; the growth is the end's over the first minute's.
+// - scale: the whole aircraft placed once (81 gauges) and a hundred times (8,100 gauges, each
+//   gauge of each module placed a hundred times from one load), with the demo flight's
+//   variables, updated in turn: nanoseconds per gauge update of each and the ratio.
 // - placement/N: a script that places N gauges of one module (each by its own alias) and then
 //   runs one command addressed by alias for each (help ALIAS 0 0); the counters are the cost
 //   per gauge of each half.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstddef>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -27,6 +41,7 @@
 #include "host.h"
 #include "script.h"
 #include "tree_walk.h"
+#include "update_paths.h"
 #include "whole_aircraft.h"
 
 namespace {
@@ -269,6 +284,132 @@ void allocations(benchmark::State& state) {
     a.host.take_events();
 }
 
+// --- Update paths ------------------------------------------------------------------------------
+
+void paths(benchmark::State& state) {
+    const update_paths::Path& path = update_paths::kPaths[state.range(0)];
+    state.SetLabel(path.name);
+    auto rig = update_paths::make_rig(path, GAUGE_OUTPUT_DIR, DEMO_SCRIPT);
+    for (int i = 0; i < 10; ++i) path.step(*rig);
+    rig->host.take_events();
+    std::size_t allocated = 0;
+    for (auto _ : state) {
+        const std::size_t before = allocation_counter::count;
+        path.step(*rig);
+        allocated += allocation_counter::count - before;
+    }
+    state.counters["allocations_per_update"] =
+        static_cast<double>(allocated) / static_cast<double>(state.iterations());
+    state.counters["ns_per_update"] =
+        benchmark::Counter(static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void missing_vs_present(benchmark::State& state) {
+    auto present = update_paths::make_rig(update_paths::kPaths[0], GAUGE_OUTPUT_DIR, DEMO_SCRIPT);
+    auto missing = update_paths::make_rig(update_paths::kPaths[1], GAUGE_OUTPUT_DIR, DEMO_SCRIPT);
+    present->host.update(10);
+    missing->host.update(10);
+    constexpr int kPasses = 100;
+    Clock::duration present_time{}, missing_time{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        present->host.update(kPasses);
+        const auto t1 = Clock::now();
+        missing->host.update(kPasses);
+        const auto t2 = Clock::now();
+        present_time += t1 - t0;
+        missing_time += t2 - t1;
+    }
+    const double updates = static_cast<double>(state.iterations()) * kPasses *
+                           static_cast<double>(present->host.gauges().size());
+    const auto per_update = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::nano>(d).count() / updates;
+    };
+    state.counters["present_ns_per_gauge"] = per_update(present_time);
+    state.counters["missing_ns_per_gauge"] = per_update(missing_time);
+    state.counters["missing_over_present"] = per_update(missing_time) / per_update(present_time);
+}
+
+// The process's resident memory in KiB.
+double resident_kib() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024;
+}
+
+void flat_memory(benchmark::State& state) {
+    const update_paths::Path& path = update_paths::kPaths[state.range(0)];
+    state.SetLabel(path.name);
+    constexpr int kMinute = 18 * 60, kDay = 18 * 60 * 60 * 24;
+    for (auto _ : state) {
+        auto rig = update_paths::make_rig(path, GAUGE_OUTPUT_DIR, DEMO_SCRIPT);
+        double minute = 0, ten_thousand = 0, million = 0;
+        for (int i = 1; i <= kDay; ++i) {
+            path.step(*rig);
+            if (i == kMinute) minute = resident_kib();
+            if (i == 10'000) ten_thousand = resident_kib();
+            if (i == 1'000'000) million = resident_kib();
+        }
+        const double end = resident_kib();
+        state.counters["rss_first_minute_kib"] = minute;
+        state.counters["rss_10k_kib"] = ten_thousand;
+        state.counters["rss_1m_kib"] = million;
+        state.counters["rss_end_kib"] = end;
+        state.counters["growth_kib"] = end - minute;
+        state.counters["growth_1m_over_10k_kib"] = million - ten_thousand;
+    }
+}
+
+// The whole aircraft with every gauge placed `copies` times.
+std::unique_ptr<host::Host> aircraft_copies(int copies) {
+    auto h = std::make_unique<host::Host>();
+    for (const char* name : whole_aircraft::kModules) {
+        host::Module& module =
+            h->load(std::filesystem::path(GAUGE_OUTPUT_DIR) / (std::string(name) + ".gau"));
+        for (int copy = 0; copy < copies; ++copy)
+            for (const GAUGEHDR* g : module.gauges())
+                h->place(module, g->gauge_name,
+                         std::string(name) + "/" + g->gauge_name + "#" + std::to_string(copy));
+    }
+    whole_aircraft::set_variables(*h, DEMO_SCRIPT);
+    h->update(3);
+    h->take_events();
+    return h;
+}
+
+void scale(benchmark::State& state) {
+    auto small = aircraft_copies(1);
+    auto large = aircraft_copies(100);
+    Clock::duration small_time{}, large_time{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        small->update(100);
+        const auto t1 = Clock::now();
+        large->update(1);
+        const auto t2 = Clock::now();
+        small_time += t1 - t0;
+        large_time += t2 - t1;
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double small_ns = std::chrono::duration<double, std::nano>(small_time).count() /
+                            (n * 100 * static_cast<double>(small->gauges().size()));
+    const double large_ns = std::chrono::duration<double, std::nano>(large_time).count() /
+                            (n * static_cast<double>(large->gauges().size()));
+    state.counters["gauges_small"] = static_cast<double>(small->gauges().size());
+    state.counters["gauges_large"] = static_cast<double>(large->gauges().size());
+    state.counters["small_ns_per_gauge"] = small_ns;
+    state.counters["large_ns_per_gauge"] = large_ns;
+    state.counters["large_over_small"] = large_ns / small_ns;
+}
+
+std::int64_t path_index(const char* name) {
+    for (std::size_t i = 0; i < std::size(update_paths::kPaths); ++i)
+        if (std::string(update_paths::kPaths[i].name) == name) return static_cast<std::int64_t>(i);
+    return 0;
+}
+
 // --- Placement and addressing ------------------------------------------------------------------
 
 void placement(benchmark::State& state) {
@@ -321,6 +462,14 @@ BENCHMARK(update_pass_modules);
 BENCHMARK(update_pass_floor);
 BENCHMARK(update_pass_side_by_side);
 BENCHMARK(allocations);
+BENCHMARK(paths)->DenseRange(0, std::size(update_paths::kPaths) - 1);
+BENCHMARK(missing_vs_present);
+BENCHMARK(scale);
+BENCHMARK(flat_memory)
+    ->Arg(path_index("model_on"))
+    ->Arg(path_index("nothing_set"))
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 BENCHMARK(placement)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime();
 
 BENCHMARK_MAIN();

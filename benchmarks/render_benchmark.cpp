@@ -11,7 +11,9 @@
 //   unchanged                nothing changed since the last frame: the picture returned as it is;
 //   one_needle               one needle variable moved and the host updated between frames; the
 //                            frame alone is timed (the host update is not);
-//   one_needle_with_update   the same, the host update timed with the frame.
+//   one_needle_with_update   the same, the host update timed with the frame;
+//   full_redraw_vs_memcpy    a full redraw and a memcpy of a frame's bytes (width x height x 4)
+//                            in turn, in thread CPU time: the milliseconds of each and the ratio.
 //
 // The one-needle frames also report "gauges_redrawn": how many gauge pictures a frame draws
 // again (every gauge that reads the moved variable, and any that changes on every update).
@@ -21,10 +23,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "gauge_renderer.h"
 #include "host.h"
@@ -181,6 +186,37 @@ void panel_full_redraw(benchmark::State& state, Scene* s) {
     count_fps(state);
 }
 
+double thread_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+void panel_full_redraw_vs_memcpy(benchmark::State& state, Scene* s) {
+    render::Light light = render::Light::Day;
+    const render::Picture& first = s->panel->render(s->renderer, light);
+    const std::size_t bytes =
+        static_cast<std::size_t>(first.width()) * static_cast<std::size_t>(first.height()) * 4;
+    std::vector<unsigned char> from(bytes, 1), to(bytes);
+    double redraw = 0, copy = 0;
+    for (auto _ : state) {
+        light = other(light);
+        const double t0 = thread_seconds();
+        benchmark::DoNotOptimize(s->panel->render(s->renderer, light));
+        const double t1 = thread_seconds();
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        const double t2 = thread_seconds();
+        redraw += t1 - t0;
+        copy += t2 - t1;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["redraw_ms"] = redraw / n * 1000;
+    state.counters["memcpy_ms"] = copy / n * 1000;
+    state.counters["frame_mb"] = static_cast<double>(bytes) / 1e6;
+    state.counters["redraw_over_memcpy"] = copy > 0 ? redraw / copy : 0;
+}
+
 void panel_unchanged(benchmark::State& state, Scene* s) {
     s->panel->render(s->renderer, render::Light::Day);
     for (auto _ : state)
@@ -238,6 +274,8 @@ void panel_one_needle_with_update(benchmark::State& state, Scene* s) {
 
 void register_panel(const std::string& name, Scene* s) {
     benchmark::RegisterBenchmark((name + "/full_redraw").c_str(), panel_full_redraw, s);
+    benchmark::RegisterBenchmark((name + "/full_redraw_vs_memcpy").c_str(),
+                                 panel_full_redraw_vs_memcpy, s);
     benchmark::RegisterBenchmark((name + "/unchanged").c_str(), panel_unchanged, s);
     benchmark::RegisterBenchmark((name + "/one_needle").c_str(), panel_one_needle, s);
     benchmark::RegisterBenchmark((name + "/one_needle_with_update").c_str(),

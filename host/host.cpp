@@ -101,6 +101,7 @@ Gauge& Host::place(Module& module, const std::string& gauge_name, const std::str
     gauge->serial_ = next_serial.fetch_add(1, std::memory_order_relaxed);
 
     CallScope scope(*this);
+    Calling calling(state_, *gauge);
     if (header->query_routine) header->query_routine();
     if (header->gauge_callback) header->gauge_callback(header, PANEL_SERVICE_PRE_INSTALL, nullptr);
     if (header->install_routine) header->install_routine(&module);
@@ -121,6 +122,7 @@ Gauge& Host::gauge(const std::string& alias) {
 
 void Host::update(int count) {
     CallScope scope(*this);
+    const std::string* const caller = state_.caller();
     for (int i = 0; i < count; ++i) {
         if (Simulation* simulation = state_.simulation()) simulation->tick(variables());
         bool changed = false;
@@ -131,11 +133,13 @@ void Host::update(int count) {
         }
         if (changed) ++changes_;
         variables().set(TICK18, variables().get(TICK18) + 1);
+        state_.set_caller(caller);
     }
 }
 
 bool Host::update_gauge(Gauge& gauge) {
     GAUGEHDR& header = *gauge.header_;
+    state_.set_caller(&gauge.alias_);  // the pass puts back the one before after the last gauge
     if (header.gauge_callback) header.gauge_callback(&header, PANEL_SERVICE_PRE_UPDATE, nullptr);
     if (header.update_routine) header.update_routine();
     const bool changed = update_elements(gauge.elements_, state_);
@@ -168,6 +172,7 @@ void Host::service(Gauge& gauge, std::int32_t service_id) {
     if (gauge.header_->gauge_callback == nullptr) return;
     {
         CallScope scope(*this);
+        Calling calling(state_, gauge);
         gauge.header_->gauge_callback(gauge.header_, service_id, nullptr);
     }
     module_code_ran(*gauge.module_);

@@ -113,7 +113,7 @@ class Host {
 
     // Logs.
     EventLog take_events() { return state_.take_log(); }
-    const EventLog& events() const { return state_.log(); }
+    EventLog events() const { return state_.peek_log(); }  // without taking them
     const ElementListLog& element_list_calls() const { return state_.element_list_calls(); }
 
     // Replaceable services, for fault injection: when set, they answer instead of the host's own
@@ -158,6 +158,22 @@ class Host {
     // A press at `at`, then `reports` drag reports at point_at(1) .. point_at(reports).
     ClickRecord drag_reports(Gauge& gauge, PIXPOINT at, std::size_t reports,
                              const std::function<PIXPOINT(std::size_t)>& point_at);
+
+    // Names the gauge whose code runs for the scope's lifetime (SimulatedState::caller).
+    class Calling {
+      public:
+        Calling(SimulatedState& state, const Gauge& gauge)
+            : state_(state), previous_(state.caller()) {
+            state.set_caller(&gauge.alias());
+        }
+        ~Calling() { state_.set_caller(previous_); }
+        Calling(const Calling&) = delete;
+        Calling& operator=(const Calling&) = delete;
+
+      private:
+        SimulatedState& state_;
+        const std::string* previous_;
+    };
 
     SimulatedState state_;
     std::vector<std::unique_ptr<Module>> modules_;

@@ -103,6 +103,7 @@ std::optional<HelpInfo> Host::help_at(const Gauge& gauge, int x, int y) const {
 std::optional<BOOL> Host::act(const Gauge& gauge, const MouseHit& hit, PIXPOINT point,
                               std::uint32_t flags) {
     const MOUSERECT& area = *hit.area;
+    Calling calling(state_, gauge);
     if (area.event_id != 0) state_.key_event(area.event_id, 0);
     if (area.mouse_function.callback == nullptr) return std::nullopt;
     PIXPOINT relative{offset(hit.origin.x, point.x), offset(hit.origin.y, point.y)};
@@ -143,7 +144,7 @@ void Host::held_report(Press& press, std::optional<PIXPOINT> moved_to) {
 }
 
 ClickRecord Host::release(Press& press) {
-    state_.log().clicks.push_back(press.record);
+    state_.click(press.record);
     return press.record;
 }
 

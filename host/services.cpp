@@ -1,6 +1,7 @@
 // The PANELS table handed to every module, and the services behind it. Each entry acts on the host
 // whose call into a module is in progress; a service called outside any host call is reported
 // and answers 0.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -47,6 +48,18 @@ std::optional<std::string_view> simvar_name(std::string_view code) {
     if (name.empty() || units.empty() || nested(name) || nested(units)) return std::nullopt;
     return name;
 }
+
+// A number's decimal digits, written without allocating.
+class Decimal {
+  public:
+    explicit Decimal(std::int32_t n)
+        : end_(std::to_chars(digits_, digits_ + sizeof digits_, n).ptr) {}
+    std::string_view view() const { return {digits_, static_cast<std::size_t>(end_ - digits_)}; }
+
+  private:
+    char digits_[12];
+    char* end_;
+};
 
 }  // namespace
 
@@ -96,7 +109,7 @@ struct Host::Services {
         if (h == nullptr) return FALSE;
         const BOOL result = h->window_service ? h->window_service(kind, ident) : TRUE;
         if (result != FALSE) h->state_.apply(kind, ident);
-        h->state_.log().window_calls.push_back({kind, ident, result});
+        h->state_.window_call(kind, ident, result);
         return result;
     }
     static BOOL FSAPI panel_window_toggle(std::uint32_t ident) {
@@ -122,8 +135,8 @@ struct Host::Services {
         if (h == nullptr) return 0.0;
         const auto value = h->state_.variables().named_value(id);
         if (!value) {
-            h->state_.note("get_named_variable_typed_value: no named variable has id " +
-                           std::to_string(id));
+            h->state_.note("get_named_variable_typed_value: no named variable has id ",
+                           Decimal(id).view());
             return 0;
         }
         return *value;
@@ -134,10 +147,10 @@ struct Host::Services {
         if (h == nullptr) return;
         Variables& variables = h->state_.variables();
         const std::string* name = variables.named_name(id);
-        h->state_.log().named_writes.push_back({id, name ? *name : std::string(), value});
+        h->state_.named_write(id, name, value);
         if (!variables.set_named(id, value))
-            h->state_.note("set_named_variable_value: no named variable has id " +
-                           std::to_string(id) + "; nothing written");
+            h->state_.note("set_named_variable_value: no named variable has id ",
+                           Decimal(id).view(), "; nothing written");
     }
 
     // Units the host knows, numbered from 1.
@@ -148,7 +161,7 @@ struct Host::Services {
         if (h == nullptr || units == nullptr) return -1;
         for (std::size_t i = 0; i < std::size(known); ++i)
             if (std::strcmp(units, known[i]) == 0) return static_cast<std::int32_t>(i + 1);
-        h->state_.note(std::string("get_units_enum: unknown units \"") + units + "\"");
+        h->state_.note("get_units_enum: unknown units \"", units, "\"");
         return -1;
     }
 
@@ -162,13 +175,12 @@ struct Host::Services {
         if (h->calculator_service) return h->calculator_service(code, f, i, s);
         const std::optional<std::string_view> name = code ? simvar_name(code) : std::nullopt;
         if (!name) {
-            h->state_.note(std::string("execute_calculator_code: cannot evaluate \"") +
-                           (code ? code : "") + "\"");
+            h->state_.note("execute_calculator_code: cannot evaluate \"", code ? code : "", "\"");
             return FALSE;
         }
         const auto value = h->state_.variables().simvar(*name);
         if (!value) {
-            h->state_.note("execute_calculator_code: simulation variable \"" + std::string(*name) +
+            h->state_.note("execute_calculator_code: simulation variable \"", *name,
                            "\" is not set");
             return FALSE;
         }

@@ -39,9 +39,19 @@ void SimulatedState::apply(WindowCallKind kind, std::uint32_t ident) {
         ident, kind == WindowCallKind::Toggle ? !window_open(ident) : kind == WindowCallKind::Open);
 }
 
+EventLog SimulatedState::peek_log() const {
+    return {key_events_.peek(), window_calls_.peek(), named_writes_.peek(),
+            clicks_.peek(),     notes_.peek(),        notes_.not_kept()};
+}
+
 EventLog SimulatedState::take_log() {
-    EventLog out = std::move(log_);
-    log_ = EventLog{};
+    EventLog out;
+    out.notes_not_kept = notes_.not_kept();
+    out.key_events = key_events_.take();
+    out.window_calls = window_calls_.take();
+    out.named_writes = named_writes_.take();
+    out.clicks = clicks_.take();
+    out.notes = notes_.take();
     return out;
 }
 

@@ -9,10 +9,12 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "conversions.h"
 #include "events.h"
 #include "gauge_model.h"
+#include "notes.h"
 #include "variables.h"
 
 namespace host {
@@ -122,14 +124,44 @@ class SimulatedState {
     // flips it.
     void apply(WindowCallKind kind, std::uint32_t ident);
 
-    EventLog& log() { return log_; }
-    const EventLog& log() const { return log_; }
+    // The logs, bounded (events.h): peek_log() copies them, take_log() also starts them anew.
+    EventLog peek_log() const;
     EventLog take_log();
-    void note(std::string text) { log_.notes.push_back(std::move(text)); }
+    // A note of a request the host does not model or refused: its text is prefix + subject +
+    // suffix. Made once per calling gauge and cause, then counted (notes.h).
+    void note(std::string_view prefix, std::string_view subject = {},
+              std::string_view suffix = {}) {
+        notes_.note(caller_, prefix, subject, suffix, variables_.get(TICK18));
+    }
     void key_event(std::uint32_t id, std::uint32_t value) {
-        log_.key_events.push_back({id, value});
+        key_events_.push({id, value});
         if (simulation_ != nullptr) simulation_->key_event(variables_, id, value);
     }
+    void window_call(WindowCallKind kind, std::uint32_t ident, BOOL result) {
+        window_calls_.push({kind, ident, result});
+    }
+    // A write of a named variable; `name` is null when the id names none.
+    void named_write(std::int32_t id, const std::string* name, double value) {
+        named_writes_.record(
+            [&](const NamedWrite& last) {
+                return last.id == id && last.value == value &&
+                       (name ? last.name == *name : last.name.empty());
+            },
+            [&](NamedWrite& slot) {
+                slot.id = id;
+                if (name)
+                    slot.name = *name;
+                else
+                    slot.name.clear();
+                slot.value = value;
+            });
+    }
+    void click(const ClickRecord& record) { clicks_.push(record); }
+
+    // The alias of the gauge whose code runs now, null between gauges: the notes say whose
+    // call made them. The host sets it around each call into a gauge.
+    const std::string* caller() const { return caller_; }
+    void set_caller(const std::string* alias) { caller_ = alias; }
 
     // The attached simulation, or null; the state does not own it.
     Simulation* simulation() const { return simulation_; }
@@ -157,7 +189,12 @@ class SimulatedState {
     std::set<FAILURE_KEY> failures_;
     std::int32_t selection_ = 0;
     std::map<std::uint32_t, bool> windows_;
-    EventLog log_;
+    RunLog<KeyEvent> key_events_;
+    RunLog<WindowCall> window_calls_;
+    RunLog<NamedWrite> named_writes_;
+    RunLog<ClickRecord> clicks_;
+    NoteLog notes_;
+    const std::string* caller_ = nullptr;
     ElementListLog element_list_calls_;
     std::string calculator_text_;
     std::uint64_t changes_ = 0;

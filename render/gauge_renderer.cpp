@@ -1,12 +1,15 @@
 #include "gauge_renderer.h"
 
 #include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <fontconfig/fontconfig.h>
 
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <string>
 
 #include "icon_frames.h"
 #include "readout_fit.h"
@@ -94,7 +97,45 @@ void paint_through_window(cairo_t* cr, cairo_surface_t* opening, cairo_surface_t
     paint_at(cr, frame, at.x, at.y);
 }
 
+// The readout face straight from its file, without fontconfig's set-up (which reads every font
+// configuration and cache of the system to find this one file); null when the file is not
+// there or FreeType cannot open it. Each face has a FreeType library of its own, released with
+// the face when Cairo lets go of it, which may be after the renderer is gone.
+cairo_font_face_t* open_readout_file(bool bold) {
+    const std::string path = std::string(READOUT_FONT_DIR) +
+                             (bold ? "/DSEG7Classic-Bold.ttf" : "/DSEG7Classic-Regular.ttf");
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return nullptr;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+        FT_Done_FreeType(library);
+        return nullptr;
+    }
+    cairo_font_face_t* out = cairo_ft_font_face_create_for_ft_face(face, 0);
+    struct Owned {
+        FT_Library library;
+        FT_Face face;
+    };
+    static const cairo_user_data_key_t key{};
+    auto* owned = new Owned{library, face};
+    const cairo_status_t status = cairo_font_face_set_user_data(out, &key, owned, [](void* p) {
+        auto* o = static_cast<Owned*>(p);
+        FT_Done_Face(o->face);
+        FT_Done_FreeType(o->library);
+        delete o;
+    });
+    if (status != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(out);
+        FT_Done_Face(face);
+        FT_Done_FreeType(library);
+        delete owned;
+        return nullptr;
+    }
+    return out;
+}
+
 cairo_font_face_t* load_readout_face(bool bold) {
+    if (cairo_font_face_t* face = open_readout_file(bold)) return face;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kReadoutFamily));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);

@@ -53,16 +53,18 @@ TEST(NamedVariables, AWriteToIdZeroIsRefusedAndNotedBeforeAndAfterARegistration)
     EXPECT_EQ(h.variables().named_value(1), 0);
     const auto log = h.take_events();
     ASSERT_EQ(log.named_writes.size(), 2u);
-    ASSERT_EQ(log.notes.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(log.named_writes[i].id, 0) << i;
         EXPECT_EQ(log.named_writes[i].name, "") << i;
-        EXPECT_EQ(log.notes[i],
-                  "set_named_variable_value: no named variable has id 0; nothing written")
-            << i;
     }
-    EXPECT_NE(host::events_json(log).find(R"("named_writes":[{"id":0,"name":null,"value":1},)"),
-              std::string::npos)
+    // The same refusal twice is one note, counted.
+    ASSERT_EQ(log.notes.size(), 1u);
+    EXPECT_EQ(log.notes[0].text,
+              "set_named_variable_value: no named variable has id 0; nothing written");
+    EXPECT_EQ(log.notes[0].count, 2u);
+    EXPECT_NE(
+        host::events_json(log).find(R"("named_writes":[{"id":0,"name":null,"value":1,"count":2}])"),
+        std::string::npos)
         << host::events_json(log);
 }
 

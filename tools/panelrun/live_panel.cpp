@@ -15,6 +15,8 @@ namespace {
 
 // Entries of the log kept for pages that connect later.
 constexpr std::size_t kRecentLog = 300;
+// Ticks between two sendings of a repeating note's count: a second.
+constexpr double kNoteInterval = 18;
 
 bool same(const std::optional<double>& a, const std::optional<double>& b) {
     if (a.has_value() != b.has_value()) return false;
@@ -325,18 +327,38 @@ std::vector<LogEntry> LivePanel::log_entries() {
     host::EventLog log = session_.host.take_events();
     const double tick = session_.host.variables().get(TICK18);
     std::vector<LogEntry> entries;
-    const auto add = [&](LogEntry::What what) {
-        entries.push_back({tick, std::move(what)});
+    const auto add = [&](LogEntry::What what, std::uint64_t count) {
+        entries.push_back({tick, std::move(what), count});
         recent_log_.push_back(entries.back());
         if (recent_log_.size() > kRecentLog) recent_log_.pop_front();
     };
-    for (host::ClickRecord& c : log.clicks) add(std::move(c));
-    for (const host::KeyEvent& k : log.key_events) add(k);
-    for (const host::WindowCall& c : log.window_calls) add(c);
-    for (host::NamedWrite& n : log.named_writes) add(std::move(n));
-    // A note repeats at every update for as long as its cause lasts: each is logged once.
-    for (const std::string& note : log.notes)
-        if (notes_seen_.insert(note).second) add(LogEntry::Note{note});
+    const auto add_runs = [&](const auto& entries) {
+        for (const auto& run : entries.runs()) add(run.entry, run.count);
+    };
+    add_runs(log.clicks);
+    add_runs(log.key_events);
+    add_runs(log.window_calls);
+    add_runs(log.named_writes);
+    for (const host::Note& note : log.notes) {
+        const auto key = std::pair<std::string_view, std::string_view>(note.gauge, note.text);
+        auto it = notes_.find(key);
+        if (it == notes_.end())
+            it = notes_.emplace(std::pair(note.gauge, note.text), NoteSent{}).first;
+        NoteSent& sent = it->second;
+        sent.count += note.count;
+        if (sent.sent != 0 && tick - sent.tick < kNoteInterval) continue;
+        sent.sent = sent.count;
+        sent.tick = tick;
+        add(LogEntry::Note{note.text, note.gauge}, sent.count);
+    }
+    for (const std::string& line : host::not_kept_lines(log)) add(LogEntry::Note{line, {}}, 1);
+    // Counts that came since a note was last sent, once it is due again.
+    for (auto& [key, sent] : notes_) {
+        if (sent.count == sent.sent || tick - sent.tick < kNoteInterval) continue;
+        sent.sent = sent.count;
+        sent.tick = tick;
+        add(LogEntry::Note{key.second, key.first}, sent.count);
+    }
     return entries;
 }
 

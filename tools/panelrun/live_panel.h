@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -67,15 +68,19 @@ struct VariableValue {
     std::optional<std::string> label, readers;
 };
 
-// One entry of the log: what a module asked of the simulator, at the tick it happened.
+// One entry of the log: what a module asked of the simulator, at the tick it happened, and how
+// many times it came in a row. A note's count is how often it came in all: the page shows one
+// line per note and updates its count.
 struct LogEntry {
     struct Note {
         std::string text;
+        std::string gauge;  // empty when no gauge's call made it
     };
     using What =
         std::variant<host::ClickRecord, host::KeyEvent, host::WindowCall, host::NamedWrite, Note>;
     double tick;
     What what;
+    std::uint64_t count = 1;
 };
 
 // What changed in one period.
@@ -208,7 +213,22 @@ class LivePanel {
     std::uint64_t recorded_changes_ = ~std::uint64_t{0};
     std::int32_t named_tracked_ = 0;      // named variables 1..this are tracked
     std::set<std::string> page_created_;  // the variables the page made: at most kMaxPageVariables
-    std::set<std::string> notes_seen_;
+    // Each note as last sent: its count in all, the count sent and the tick it was sent at. A
+    // note repeats at every update for as long as its cause lasts; its count is sent when it is
+    // new and then at most once a second. As many as the host keeps notes.
+    struct NoteSent {
+        std::uint64_t count = 0, sent = 0;
+        double tick = 0;
+    };
+    struct NoteKeyLess {
+        using is_transparent = void;
+        using View = std::pair<std::string_view, std::string_view>;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return View(a.first, a.second) < View(b.first, b.second);
+        }
+    };
+    std::map<std::pair<std::string, std::string>, NoteSent, NoteKeyLess> notes_;  // gauge, text
     std::deque<LogEntry> recent_log_;  // for pages that connect later
 
     std::map<std::string, std::pair<std::uint64_t, std::string>> pictures_;  // version, PNG

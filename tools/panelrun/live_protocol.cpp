@@ -267,9 +267,11 @@ json::Value log_json(const LogEntry& entry) {
             } else {
                 out["kind"] = "note";
                 out["text"] = what.text;
+                if (!what.gauge.empty()) out["gauge"] = what.gauge;
             }
         },
         entry.what);
+    if (entry.count > 1) out["count"] = entry.count;
     return out;
 }
 

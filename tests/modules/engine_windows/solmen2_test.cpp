@@ -203,7 +203,7 @@ class Beacon : public gauge_test::HostTest {
         set(368, b);
         host_.take_events();
         host_.update(updates);
-        return host_.take_events().key_events;
+        return host_.take_events().key_events.list();
     }
 };
 

@@ -88,7 +88,7 @@ TEST_F(Ammeter, ShowsZeroWhenTheExpressionCannotBeEvaluated) {
         1e-6);
     const auto notes = host_.take_events().notes;
     ASSERT_FALSE(notes.empty());
-    EXPECT_NE(notes[0].find("Electrical total load amps"), std::string::npos);
+    EXPECT_NE(notes[0].text.find("Electrical total load amps"), std::string::npos);
 }
 
 // The result starts at 0 on every update: a calculator that answers TRUE but writes nothing

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "render_support.h"
 #include "gauge_renderer.h"
 #include "gauge_tables.h"
 #include "gauge_test.h"
+#include "render_support.h"
 #include "resource_store.h"
 
 namespace {
@@ -23,7 +23,7 @@ class PanelC : public gauge_test::HostTest {
   protected:
     host::Gauge& panel = place("Solmen4", "PanelC");
 
-    std::vector<host::KeyEvent> key_events() { return host_.take_events().key_events; }
+    std::vector<host::KeyEvent> key_events() { return host_.take_events().key_events.list(); }
 };
 
 TEST_F(PanelC, Records) {

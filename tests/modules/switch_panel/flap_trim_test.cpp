@@ -291,7 +291,11 @@ TEST_F(TrimSwitchWithoutVariable, ShowsAClickForOneUpdate) {
     ASSERT_EQ(log.named_writes.size(), 1u);
     EXPECT_EQ(log.named_writes[0].id, -1);
     EXPECT_EQ(log.named_writes[0].name, "");
-    EXPECT_EQ(log.notes.size(), 3u);  // the two reads and the write
+    // The two reads are one note counted twice; the refused write is another.
+    ASSERT_EQ(log.notes.size(), 2u);
+    EXPECT_EQ(log.notes[0].count, 2u);
+    EXPECT_EQ(log.notes[0].gauge, "SWtrim");
+    EXPECT_EQ(log.notes[1].count, 1u);
 }
 
 // Instances share the switch: the first to update writes a click made on any of them.

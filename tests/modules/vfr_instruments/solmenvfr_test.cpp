@@ -79,7 +79,7 @@ class AutoClose : public gauge_test::HostTest {
         host_.take_events();
         set(TOKEN_WINDOW_WATCH, value);
         host_.update(updates);
-        return host_.take_events().window_calls;
+        return host_.take_events().window_calls.list();
     }
 };
 

@@ -178,26 +178,44 @@ function logText(e) {
     case 'window': return `window ${e.call} ${e.ident} -> ${e.result}`;
     case 'named': return `named ${e.name ?? '#' + e.id} = ${e.value}`;
     case 'click': return `click ${e.gauge} (${e.x}, ${e.y})${e.hit ? '' : ' missed'}`;
-    case 'note': return `note: ${e.text}`;
+    case 'note': return `note: ${e.gauge ? e.gauge + ': ' : ''}${e.text}`;
     default: return JSON.stringify(e);
   }
 }
 
+// A note's line by its gauge and text: a note that repeats has one line, whose count goes up.
+const noteItems = new Map();
+
 function addLog(entries) {
   for (const e of entries) {
+    const times = e.count > 1 ? ` (x${e.count})` : '';
+    if (e.kind === 'note') {
+      const key = `${e.gauge ?? ''}\n${e.text}`;
+      const known = noteItems.get(key);
+      if (known && known.isConnected) {
+        known.textContent = `${e.tick}: ${logText(e)}${times}`;
+        known.dataset.count = e.count ?? 1;
+        continue;
+      }
+    }
     const item = document.createElement('li');
     item.className = `entry kind-${e.kind}`;
     item.dataset.kind = e.kind;
     if (e.id !== undefined) item.dataset.id = e.id;
     if (e.ident !== undefined) item.dataset.ident = e.ident;
     if (e.gauge !== undefined) item.dataset.gauge = e.gauge;
-    item.textContent = `${e.tick}: ${logText(e)}`;
+    item.dataset.count = e.count ?? 1;
+    item.textContent = `${e.tick}: ${logText(e)}${times}`;
+    if (e.kind === 'note') noteItems.set(`${e.gauge ?? ''}\n${e.text}`, item);
     logList.prepend(item);
   }
   while (logList.children.length > kMaxLog) logList.lastElementChild.remove();
 }
 
-document.getElementById('clear-log').addEventListener('click', () => logList.replaceChildren());
+document.getElementById('clear-log').addEventListener('click', () => {
+  logList.replaceChildren();
+  noteItems.clear();
+});
 
 // ---------------------------------------------------------------------------------------------
 // The event stream
@@ -213,6 +231,7 @@ function hello(m) {
   varBody.replaceChildren();
   for (const v of m.vars) showVar(v);
   logList.replaceChildren();
+  noteItems.clear();
   addLog(m.log);
 }
 
