@@ -8,6 +8,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "call_site.h"
 #include "icon_frames.h"
 #include "readout_fit.h"
 
@@ -193,6 +194,10 @@ const GaugeRenderer::Frame& GaugeRenderer::render(const host::Gauge& gauge, std:
         return cached.frame;
 
     const std::string& module = gauge.module().name();
+    const host::CallMark reading({.module = module.c_str(),
+                                  .gauge = gauge.name().c_str(),
+                                  .alias = gauge.alias().c_str(),
+                                  .reading = "element records"});
     key_.clear();
     key_.append(module);
     key_.push_back('\0');

@@ -18,6 +18,7 @@
 #include "heap.h"
 #include "live_panel.h"
 #include "live_protocol.h"
+#include "module_guard.h"
 #include "numbers.h"
 
 namespace panelrun {
@@ -94,9 +95,10 @@ const char* serve_help() {
            "        with exit status 2.\n";
 }
 
-int serve(const std::vector<std::string>& args) {
+int serve(const std::vector<std::string>& args, double timeout_seconds) {
     PanelOptions options;
     options.resources = RESOURCES_DIR;
+    options.before_open = trial_load(timeout_seconds);
     int port = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (options.read(args, i)) continue;
@@ -104,13 +106,15 @@ int serve(const std::vector<std::string>& args) {
             port = static_cast<int>(host::parse_whole(args[++i], 0, 65535));
         } else {
             std::cerr << "usage: panelrun serve --panel FILE [--script FILE] [--port N] "
-                         "[--light day|night] [--modules DIR]... [--resources DIR]\n";
+                         "[--light day|night] [--modules DIR]... [--resources DIR] "
+                         "[--timeout SECONDS]\n";
             return kExitUsage;
         }
     }
     if (options.panel_file.empty()) {
         std::cerr << "usage: panelrun serve --panel FILE [--script FILE] [--port N] "
-                     "[--light day|night] [--modules DIR]... [--resources DIR]\n";
+                     "[--light day|night] [--modules DIR]... [--resources DIR] "
+                     "[--timeout SECONDS]\n";
         return kExitUsage;
     }
 
@@ -127,6 +131,7 @@ int serve(const std::vector<std::string>& args) {
     std::signal(SIGPIPE, SIG_IGN);
 
     prepare_heap_for_drawing();
+    const ModuleGuard guard(timeout_seconds);
     LivePanel live(options);
 
     httplib::Server server;

@@ -33,6 +33,7 @@
 #include "gauge_renderer.h"
 #include "heap.h"
 #include "live_server.h"
+#include "module_guard.h"
 #include "module_lint.h"
 #include "panel.h"
 #include "panel_session.h"
@@ -79,7 +80,8 @@ void usage(std::ostream& out) {
            "                       [--modules DIR]... [--resources DIR] -o OUT.png\n"
            "       panelrun serve --panel FILE [--script FILE] [--port N] [--light day|night]\n"
            "                      [--modules DIR]... [--resources DIR]\n"
-           "       panelrun --help\n\n"
+           "       panelrun --help\n"
+           "Every command but --help also takes --timeout SECONDS.\n\n"
            "list    prints the module's gauge names in Linkage order, one per line.\n"
            "bitmaps prints the bitmaps the module draws with, one per line in id order:\n"
            "        'ID WIDTH HEIGHT BITS' (decimal), read from the files of its manifest,\n"
@@ -112,15 +114,27 @@ void usage(std::ostream& out) {
            "        Bitmaps are read from --resources DIR/MODULE/ID.bmp (default: the\n"
            "        repository's resources/). A missing or malformed bitmap, an unknown gauge\n"
            "        in the panel file or an unwritable output stop with exit status 2.\n"
-        << panelrun::serve_help() << '\n'
+        << panelrun::serve_help()
+        << "\n--timeout SECONDS (default 5, decimals allowed, 0 for no limit)\n"
+           "        list, bitmaps, lint and images do their work in a child process: when it\n"
+           "        crashes or runs longer than the limit, nothing it printed is printed; one\n"
+           "        line names the file, the signal or the limit and what the module was doing,\n"
+           "        exit status 2. script, render and serve run the modules in panelrun itself:\n"
+           "        each module is first opened by the system's loader in a child process (a\n"
+           "        file that crashes the loader is refused, exit status 2); a crash in a\n"
+           "        module's code, or a call into it that has not returned within the limit,\n"
+           "        ends panelrun with one line naming the module, gauge, callback and host\n"
+           "        service, exit status 2.\n\n"
+
         << host::ScriptRunner::help() << sim::ScriptCommands::help()
         << render::DrawingCommands::help();
 }
 #endif
 
-int list(const std::string& path) {
-    host::Host host;
+int list(const std::string& path, const host::BeforeOpen& before_open = {}) {
+    host::Host host(before_open);
     host::Module& module = host.load(path);
+    const host::CallMark reading({.module = module.name().c_str(), .reading = "the gauge list"});
     for (GAUGEHDR* g : module.gauges()) std::cout << (g->gauge_name ? g->gauge_name : "") << '\n';
     return 0;
 }
@@ -163,23 +177,28 @@ int bitmaps(const std::vector<std::string>& args) {
 }
 
 #ifdef PANELRUN_DRAWS
-int lint_module(const std::vector<std::string>& args) {
-    const auto a = module_args(args);
-    if (!a) return kExitUsage;
-    const lint::Report report = lint::lint_module(a->file, a->resources);
+int print_lint(const lint::Report& report) {
     for (const lint::Finding& f : report.findings) std::cout << f.line() << '\n';
     std::cout << report.summary() << '\n';
     return report.count(lint::Severity::Error) == 0 ? 0 : 1;
 }
 
-int list_images(const std::string& path) {
-    for (const lint::ImageId& image : lint::module_images(path))
+int lint_module(const std::vector<std::string>& args, double timeout) {
+    const auto a = module_args(args);
+    if (!a) return kExitUsage;
+    return panelrun::run_checked("lint", a->file, timeout, [&] {
+        return print_lint(lint::lint_module(a->file, a->resources, panelrun::trial_load(timeout)));
+    });
+}
+
+int list_images(const std::string& path, double timeout) {
+    for (const lint::ImageId& image : lint::module_images(path, panelrun::trial_load(timeout)))
         std::cout << image.id << (image.optional ? " optional" : "") << '\n';
     return 0;
 }
 #endif
 
-int script(const std::vector<std::string>& args) {
+int script(const std::vector<std::string>& args, [[maybe_unused]] double timeout) {
     std::vector<std::filesystem::path> dirs;
 #ifdef PANELRUN_DRAWS
     std::filesystem::path resources = RESOURCES_DIR;
@@ -203,7 +222,12 @@ int script(const std::vector<std::string>& args) {
         usage(std::cerr);
         return kExitUsage;
     }
+#ifdef PANELRUN_DRAWS
+    const panelrun::ModuleGuard guard(timeout);
+    host::Host host(panelrun::trial_load(timeout));
+#else
     host::Host host;
+#endif
     host::ScriptRunner runner(host, dirs);
     sim::Model model;
     sim::ScriptCommands simulation(host, model);
@@ -227,9 +251,10 @@ int script(const std::vector<std::string>& args) {
 
 #ifdef PANELRUN_DRAWS
 
-int render_panel(const std::vector<std::string>& args) {
+int render_panel(const std::vector<std::string>& args, double timeout) {
     panelrun::PanelOptions options;
     options.resources = RESOURCES_DIR;
+    options.before_open = panelrun::trial_load(timeout);
     std::filesystem::path out;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (options.read(args, i)) continue;
@@ -246,6 +271,7 @@ int render_panel(const std::vector<std::string>& args) {
     }
     render::check_writable(out);
     panelrun::prepare_heap_for_drawing();
+    const panelrun::ModuleGuard guard(timeout);
     panelrun::PanelSession session(options);
     session.run_script();
     std::cout << render::write_panel(session.panel, session.renderer, session.drawing.light(), out)
@@ -263,8 +289,13 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args(argv + 1, argv + argc);
     try {
+#ifdef PANELRUN_DRAWS
+        const double timeout = panelrun::take_timeout(args);
+#else
+        [[maybe_unused]] const double timeout = 0;
+#endif
         if (args.empty()) {
             usage(std::cerr);
             return kExitUsage;
@@ -273,15 +304,26 @@ int main(int argc, char** argv) {
             usage(std::cout);
             return 0;
         }
-        if (args[0] == "list" && args.size() == 2) return list(args[1]);
-        if (args[0] == "bitmaps") return bitmaps({args.begin() + 1, args.end()});
-        if (args[0] == "script") return script({args.begin() + 1, args.end()});
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
 #ifdef PANELRUN_DRAWS
-        if (args[0] == "lint") return lint_module({args.begin() + 1, args.end()});
-        if (args[0] == "images" && args.size() == 2) return list_images(args[1]);
-        if (args[0] == "render") return render_panel({args.begin() + 1, args.end()});
-        if (args[0] == "serve") return panelrun::serve({args.begin() + 1, args.end()});
+        if (args[0] == "list" && args.size() == 2)
+            return panelrun::run_checked("list", args[1], timeout, [&] {
+                return list(args[1], panelrun::trial_load(timeout));
+            });
+        if (args[0] == "bitmaps")
+            return panelrun::run_checked("bitmaps", rest.empty() ? "" : rest.back(), timeout,
+                                         [&] { return bitmaps(rest); });
+        if (args[0] == "script") return script(rest, timeout);
+        if (args[0] == "lint") return lint_module(rest, timeout);
+        if (args[0] == "images" && args.size() == 2)
+            return panelrun::run_checked("images", args[1], timeout,
+                                         [&] { return list_images(args[1], timeout); });
+        if (args[0] == "render") return render_panel(rest, timeout);
+        if (args[0] == "serve") return panelrun::serve(rest, timeout);
 #else
+        if (args[0] == "list" && args.size() == 2) return list(args[1]);
+        if (args[0] == "bitmaps") return bitmaps(rest);
+        if (args[0] == "script") return script(rest, timeout);
         if (args[0] == "lint" || args[0] == "images" || args[0] == "render" || args[0] == "serve") {
             std::cerr << "panelrun: '" << args[0] << "' " << kNoRenderer << '\n';
             return kExitUsage;

@@ -38,7 +38,8 @@ bool PanelOptions::read(const std::vector<std::string>& args, std::size_t& i) {
 }
 
 PanelSession::PanelSession(const PanelOptions& options)
-    : panel(host, render::read_panel_config(options.panel_file), module_dirs(options)),
+    : host(options.before_open),
+      panel(host, render::read_panel_config(options.panel_file), module_dirs(options)),
       store(options.resources),
       renderer(store),
       drawing(host, renderer, options.light, &panel),

@@ -24,6 +24,7 @@ struct PanelOptions {
     std::filesystem::path resources;
     std::vector<std::filesystem::path> extra_dirs;
     render::Light light = render::Light::Day;
+    host::BeforeOpen before_open;  // for the host (host::Host), eg: a trial load
 
     // Takes the option at args[i], and its value, moving i to the value; false when args[i] is
     // none of the options above or has no value.
