@@ -45,12 +45,14 @@ const std::vector<std::vector<char>>& originals() {
     return files;
 }
 
-// What the checks print is of no interest here; it goes nowhere.
+// What the checks print is of no interest here; it goes nowhere until the fuzzer ends.
 struct Silence {
     std::ostringstream sink;
-    Silence() {
-        std::cout.rdbuf(sink.rdbuf());
-        std::cerr.rdbuf(sink.rdbuf());
+    std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
+    std::streambuf* err = std::cerr.rdbuf(sink.rdbuf());
+    ~Silence() {
+        std::cout.rdbuf(out);
+        std::cerr.rdbuf(err);
     }
 };
 

@@ -159,7 +159,7 @@ endfunction()
 math(EXPR dynamic_vaddr "${dynamic} + 16")     # the dynamic section at 4 GiB: SIGSEGV
 math(EXPR last_load_flags "${last_load} + 4")  # the writable segment neither readable nor writable
 math(EXPR second_load_vaddr "${second_load} + 16")  # the code over the first segment: an assertion
-set(refused "cannot be loaded: the system's loader (crashed \\(SIGSEGV\\)|stopped with exit status 127)")
+set(refused "cannot be loaded: the system's loader (crashed \\(SIG[A-Z]+\\)|stopped with exit status 127)")
 foreach(row "dynamic_vaddr:ffffffff00000000" "last_load_flags:00000000"
             "second_load_vaddr:0000000000000000")
   string(REPLACE ":" ";" row "${row}")
