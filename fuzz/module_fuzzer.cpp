@@ -79,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // never reaches the loader.
     const std::vector<unsigned char> image(bytes.begin(), bytes.end());
     try {
-        elf::find_dynamic_symbols(image, elf::Target::host(), host::kModuleExports);
-    } catch (const elf::ElfError&) {
+        host::elf::find_dynamic_symbols(image, host::elf::Target::host(), host::kModuleExports);
+    } catch (const host::elf::ElfError&) {
         return 0;
     }
 
