@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "call_site.h"
 #include "conversions.h"
 #include "element_view.h"
 #include "tree_walk.h"
@@ -223,7 +224,11 @@ bool recount_elements(const std::vector<ElementState>& states) {
 
 bool update_elements(std::vector<ElementState>& states, const SimulatedState& sim) {
     bool changed = false;
-    for (ElementState& state : states) changed |= update_one(state, sim);
+    int number = 0;
+    for (ElementState& state : states) {
+        CallMark::element(number++);
+        changed |= update_one(state, sim);
+    }
     return changed;
 }
 

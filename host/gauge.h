@@ -65,6 +65,7 @@ struct ElementState {
 
 class Gauge {
   public:
+    const std::string& name() const { return name_; }  // as it was placed
     const std::string& alias() const { return alias_; }
     Module& module() const { return *module_; }
     GAUGEHDR& header() const { return *header_; }
@@ -84,6 +85,7 @@ class Gauge {
 
   private:
     friend class Host;
+    std::string name_;
     std::string alias_;
     Module* module_;
     GAUGEHDR* header_;

@@ -9,22 +9,29 @@
 
 namespace host {
 
-namespace {
+Host::CallScope::CallScope(Host& host)
+    : previous_(this_thread_calls().host.load(std::memory_order_relaxed)) {
+    this_thread_calls().host.store(&host, std::memory_order_relaxed);
+}
 
-thread_local Host* g_active = nullptr;
-
-}  // namespace
-
-Host::CallScope::CallScope(Host& host) : previous_(g_active) {
-    g_active = &host;
+Host::CallScope::CallScope(Host& host, const CallSite& site) : CallScope(host) {
+    mark_.emplace(site);
 }
 
 Host::CallScope::~CallScope() {
-    g_active = previous_;
+    mark_.reset();
+    this_thread_calls().host.store(previous_, std::memory_order_relaxed);
 }
 
 Host* Host::active() {
-    return g_active;
+    return this_thread_calls().host.load(std::memory_order_relaxed);
+}
+
+CallSite Host::site(const Gauge& gauge, const char* callback) {
+    return {.module = gauge.module_->name().c_str(),
+            .gauge = gauge.name_.c_str(),
+            .alias = gauge.alias_.c_str(),
+            .callback = callback};
 }
 
 std::vector<Refusal> placement_refusals(const GAUGEHDR& header) {
@@ -64,10 +71,15 @@ std::vector<Refusal> placement_refusals(const GAUGEHDR& header) {
 
 Host::Host() = default;
 
+Host::Host(BeforeOpen before_open) : before_open_(std::move(before_open)) {}
+
 Host::~Host() {
     CallScope scope(*this);
-    for (const auto& g : gauges_)
-        if (g->header_->kill_routine) g->header_->kill_routine();
+    for (const auto& g : gauges_) {
+        if (g->header_->kill_routine == nullptr) continue;
+        const CallMark mark(site(*g, "kill_routine"));
+        g->header_->kill_routine();
+    }
     aliases_.clear();
     gauges_.clear();
     while (!modules_.empty()) modules_.pop_back();  // deinit, newest first
@@ -78,7 +90,7 @@ Module& Host::load(const std::filesystem::path& path) {
         throw ModuleError(path.string() + ": cannot load more than " + std::to_string(kMaxModules) +
                           " modules in one host");
     CallScope scope(*this);
-    modules_.push_back(std::make_unique<Module>(path, services()));
+    modules_.push_back(std::make_unique<Module>(path, services(), before_open_));
     return *modules_.back();
 }
 
@@ -87,14 +99,19 @@ Gauge& Host::place(Module& module, const std::string& gauge_name, const std::str
     if (header == nullptr)
         throw HostError("module " + module.name() + " has no gauge \"" + gauge_name + "\"");
     if (aliases_.contains(alias)) throw HostError("alias \"" + alias + "\" is already placed");
-    if (const auto refusals = placement_refusals(*header); !refusals.empty())
-        throw HostError("gauge \"" + gauge_name + "\" " + refusals.front().reason);
-
     auto gauge = std::make_unique<Gauge>();
+    gauge->name_ = gauge_name;
     gauge->alias_ = alias;
     gauge->module_ = &module;
     gauge->header_ = header;
-    gauge->elements_ = element_states(header->elements_list);
+    {
+        const CallMark reading({.module = module.name().c_str(),
+                                .gauge = gauge->name_.c_str(),
+                                .reading = "element and mouse trees"});
+        if (const auto refusals = placement_refusals(*header); !refusals.empty())
+            throw HostError("gauge \"" + gauge_name + "\" " + refusals.front().reason);
+        gauge->elements_ = element_states(header->elements_list);
+    }
     gauge->module_changes_ = &module_changes_[&module];
     gauge->host_changes_ = &changes_;
     static std::atomic<std::uint64_t> next_serial{1};
@@ -102,12 +119,16 @@ Gauge& Host::place(Module& module, const std::string& gauge_name, const std::str
 
     CallScope scope(*this);
     Calling calling(state_, *gauge);
-    if (header->query_routine) header->query_routine();
-    if (header->gauge_callback) header->gauge_callback(header, PANEL_SERVICE_PRE_INSTALL, nullptr);
-    if (header->install_routine) header->install_routine(&module);
-    if (header->gauge_callback)
-        header->gauge_callback(header, PANEL_SERVICE_PRE_INITIALIZE, nullptr);
-    if (header->initialize_routine) header->initialize_routine();
+    const auto call = [&](const char* callback, auto routine, auto... args) {
+        if (routine == nullptr) return;
+        const CallMark mark(site(*gauge, callback));
+        routine(args...);
+    };
+    call("query_routine", header->query_routine);
+    gauge_callback(*gauge, PANEL_SERVICE_PRE_INSTALL);
+    call("install_routine", header->install_routine, static_cast<void*>(&module));
+    gauge_callback(*gauge, PANEL_SERVICE_PRE_INITIALIZE);
+    call("initialize_routine", header->initialize_routine);
     gauges_.push_back(std::move(gauge));
     Gauge& placed = *gauges_.back();
     aliases_.emplace(alias, &placed);
@@ -140,11 +161,31 @@ void Host::update(int count) {
 bool Host::update_gauge(Gauge& gauge) {
     GAUGEHDR& header = *gauge.header_;
     state_.set_caller(&gauge.alias_);  // the pass puts back the one before after the last gauge
-    if (header.gauge_callback) header.gauge_callback(&header, PANEL_SERVICE_PRE_UPDATE, nullptr);
-    if (header.update_routine) header.update_routine();
-    const bool changed = update_elements(gauge.elements_, state_);
-    if (header.draw_routine) header.draw_routine();
+    gauge_callback(gauge, PANEL_SERVICE_PRE_UPDATE);
+    if (header.update_routine) {
+        const CallMark mark(site(gauge, "update_routine"));
+        header.update_routine();
+    }
+    bool changed;
+    {
+        const CallMark mark(site(gauge, "element callback"));
+        changed = update_elements(gauge.elements_, state_);
+    }
+    if (header.draw_routine) {
+        const CallMark mark(site(gauge, "draw_routine"));
+        header.draw_routine();
+    }
     return changed;
+}
+
+void Host::gauge_callback(Gauge& gauge, std::int32_t service_id) {
+    GAUGEHDR& header = *gauge.header_;
+    if (header.gauge_callback == nullptr) return;
+    CallSite at = site(gauge, "gauge_callback");
+    at.detail = service_id_name(service_id);
+    if (at.detail == nullptr) at.number = service_id;
+    const CallMark mark(at);
+    header.gauge_callback(&header, service_id, nullptr);
 }
 
 std::uint64_t Host::changes() const {
@@ -173,7 +214,7 @@ void Host::service(Gauge& gauge, std::int32_t service_id) {
     {
         CallScope scope(*this);
         Calling calling(state_, gauge);
-        gauge.header_->gauge_callback(gauge.header_, service_id, nullptr);
+        gauge_callback(gauge, service_id);
     }
     module_code_ran(*gauge.module_);
 }

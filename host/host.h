@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "call_site.h"
 #include "events.h"
 #include "gauge.h"
 #include "gauge_model.h"
@@ -31,6 +32,8 @@ namespace host {
 class Host {
   public:
     Host();
+    // A host that calls `before_open` before each module it loads is opened (module_loader.h).
+    explicit Host(BeforeOpen before_open);
     ~Host();
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
@@ -127,25 +130,32 @@ class Host {
 
     // Makes a host the one the services act on for the scope's lifetime. The host opens one
     // around each call into a module; code that calls the services table itself, as a module
-    // would, opens its own. Scopes nest.
+    // would, opens its own. Scopes nest. With a site, the scope also marks the thread's call
+    // record (call_site.h) with the call it is.
     class CallScope {
       public:
         explicit CallScope(Host& host);
+        CallScope(Host& host, const CallSite& site);
         ~CallScope();
         CallScope(const CallScope&) = delete;
         CallScope& operator=(const CallScope&) = delete;
 
       private:
         Host* previous_;
+        std::optional<CallMark> mark_;
     };
 
   private:
     struct Services;  // the implementations behind the services table (services.cpp)
     // The host of the innermost open CallScope; null outside every call into a module.
     static Host* active();
+    // The site of a call of `callback` into a placed gauge.
+    static CallSite site(const Gauge& gauge, const char* callback);
 
     // True when an element's picture changed by the values the host computes.
     bool update_gauge(Gauge& gauge);
+    // Calls the gauge callback, if any, with a service id, within a CallScope of the caller's.
+    void gauge_callback(Gauge& gauge, std::int32_t service_id);
     // After the module's code ran outside the update pass: every gauge of the module counts as
     // changed.
     void module_code_ran(const Module& module);
@@ -175,6 +185,7 @@ class Host {
         const std::string* previous_;
     };
 
+    BeforeOpen before_open_;
     SimulatedState state_;
     std::vector<std::unique_ptr<Module>> modules_;
     std::vector<std::unique_ptr<Gauge>> gauges_;

@@ -22,8 +22,8 @@ namespace host {
 class Module {
   public:
     // Loads `path`, writes `services` into its ImportTable and runs module init. Throws
-    // ModuleError naming the file and the reason.
-    Module(const std::filesystem::path& path, PANELS* services);
+    // ModuleError naming the file and the reason. `before_open`: as for ModuleLibrary.
+    Module(const std::filesystem::path& path, PANELS* services, const BeforeOpen& before_open = {});
     ~Module();  // runs module deinit and unloads
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <span>
@@ -59,6 +60,14 @@ void check_module_exports(const std::filesystem::path& path, Read read) {
     }
 }
 
+// Called with the module file and the name the loader is about to open its checked private copy
+// by, before the loader runs any of its code in this process; it throws ModuleError to stop the
+// load. A tool can try
+// the load elsewhere first (a child process) so that a file that crashes the loader is refused
+// instead.
+using BeforeOpen = std::function<void(const std::filesystem::path& file,
+                                      const std::filesystem::path& loader_name)>;
+
 // One opened copy of a module file. Each is a fresh copy, with its statics at their initial
 // values even when the same file is already open, that no other process comes across and that
 // does not outlive the process. It is checked before the loader runs any of its code: a library
@@ -66,9 +75,10 @@ void check_module_exports(const std::filesystem::path& path, Read read) {
 // bytes loaded.
 class ModuleLibrary {
   public:
-    // Copies, checks and opens `path` (a regular file, checked by the caller). Throws
-    // ModuleError or MissingExport naming the file and the reason.
-    explicit ModuleLibrary(const std::filesystem::path& path);
+    // Copies, checks and opens `path` (a regular file, checked by the caller), calling
+    // `before_open`, if set, just before it opens the copy. Throws ModuleError or MissingExport
+    // naming the file and the reason.
+    explicit ModuleLibrary(const std::filesystem::path& path, const BeforeOpen& before_open = {});
     ~ModuleLibrary();  // closes the library, then its copy
     ModuleLibrary(const ModuleLibrary&) = delete;
     ModuleLibrary& operator=(const ModuleLibrary&) = delete;

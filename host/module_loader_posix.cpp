@@ -25,7 +25,8 @@ struct ModuleLibrary::Opened {
     }
 };
 
-ModuleLibrary::ModuleLibrary(const std::filesystem::path& path) : opened_(new Opened) {
+ModuleLibrary::ModuleLibrary(const std::filesystem::path& path, const BeforeOpen& before_open)
+    : opened_(new Opened) {
     try {
         PrivateCopy& copy = opened_->copy.emplace(path);
         check_module_exports<elf::ElfError>(path, [&](std::span<const std::string_view> names) {
@@ -39,6 +40,7 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path& path) : opened_(new Op
             ::dlclose(lingering);
             copy.renumber();
         }
+        if (before_open) before_open(path, copy.path());
         ::dlerror();
         opened_->handle = ::dlopen(copy.path().c_str(), RTLD_NOW | RTLD_LOCAL);
     } catch (const ModuleError&) {

@@ -193,7 +193,7 @@ struct ModuleLibrary::Opened {
     }
 };
 
-ModuleLibrary::ModuleLibrary(const std::filesystem::path& path) {
+ModuleLibrary::ModuleLibrary(const std::filesystem::path& path, const BeforeOpen& before_open) {
     try {
         opened_ = std::make_unique<Opened>();
         // The source: a file on disk (not a pipe or a device), read whole.
@@ -211,6 +211,7 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path& path) {
             return pe::find_exports(bytes, pe::Target::host(), names);
         });
 
+        if (before_open) before_open(path, std::filesystem::path(copy.path()));
         DWORD previous_mode = 0;
         ::SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous_mode);
         opened_->module = ::LoadLibraryW(copy.path().c_str());

@@ -109,7 +109,7 @@ std::optional<BOOL> Host::act(const Gauge& gauge, const MouseHit& hit, PIXPOINT 
     PIXPOINT relative{offset(hit.origin.x, point.x), offset(hit.origin.y, point.y)};
     BOOL result;
     {
-        CallScope scope(*this);
+        CallScope scope(*this, site(gauge, "mouse callback"));
         result = area.mouse_function.callback(&relative, flags);
     }
     module_code_ran(*gauge.module_);

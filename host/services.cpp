@@ -61,6 +61,29 @@ class Decimal {
     char* end_;
 };
 
+// A service as the table holds it: F, with the thread's call record marking it as inside the
+// service Name while it runs (call_site.h).
+template <const char* Name, auto F>
+struct Marked;
+template <const char* Name, class R, class... Args, R(FSAPI* F)(Args...)>
+struct Marked<Name, F> {
+    static R FSAPI call(Args... args) {
+        const ServiceMark mark(Name);
+        return F(args...);
+    }
+};
+
+constexpr char kLookupVar[] = "lookup_var";
+constexpr char kTriggerKeyEvent[] = "trigger_key_event";
+constexpr char kWindowToggle[] = "panel_window_toggle";
+constexpr char kWindowOpen[] = "panel_window_open_ident";
+constexpr char kWindowClose[] = "panel_window_close_ident";
+constexpr char kCheckNamed[] = "check_named_variable";
+constexpr char kGetNamed[] = "get_named_variable_typed_value";
+constexpr char kSetNamed[] = "set_named_variable_value";
+constexpr char kUnitsEnum[] = "get_units_enum";
+constexpr char kCalculator[] = "execute_calculator_code";
+
 }  // namespace
 
 struct Host::Services {
@@ -196,24 +219,24 @@ struct Host::Services {
 };
 
 PANELS Host::Services::table = {
-    .element_list_query = element_list<kQuery>,
-    .element_list_install = element_list_install,
-    .element_list_initialize = element_list<kInitialize>,
-    .element_list_update = element_list<kUpdate>,
-    .element_list_generate = element_list_generate,
-    .element_list_plot = element_list<kPlot>,
-    .element_list_erase = element_list<kErase>,
-    .element_list_kill = element_list<kKill>,
-    .lookup_var = lookup_var,
-    .trigger_key_event = trigger_key_event,
-    .panel_window_toggle = panel_window_toggle,
-    .panel_window_open_ident = panel_window_open_ident,
-    .panel_window_close_ident = panel_window_close_ident,
-    .check_named_variable = check_named_variable,
-    .get_named_variable_typed_value = get_named_variable_typed_value,
-    .set_named_variable_value = set_named_variable_value,
-    .get_units_enum = get_units_enum,
-    .execute_calculator_code = execute_calculator_code,
+    .element_list_query = Marked<kQuery, element_list<kQuery>>::call,
+    .element_list_install = Marked<kInstall, element_list_install>::call,
+    .element_list_initialize = Marked<kInitialize, element_list<kInitialize>>::call,
+    .element_list_update = Marked<kUpdate, element_list<kUpdate>>::call,
+    .element_list_generate = Marked<kGenerate, element_list_generate>::call,
+    .element_list_plot = Marked<kPlot, element_list<kPlot>>::call,
+    .element_list_erase = Marked<kErase, element_list<kErase>>::call,
+    .element_list_kill = Marked<kKill, element_list<kKill>>::call,
+    .lookup_var = Marked<kLookupVar, lookup_var>::call,
+    .trigger_key_event = Marked<kTriggerKeyEvent, trigger_key_event>::call,
+    .panel_window_toggle = Marked<kWindowToggle, panel_window_toggle>::call,
+    .panel_window_open_ident = Marked<kWindowOpen, panel_window_open_ident>::call,
+    .panel_window_close_ident = Marked<kWindowClose, panel_window_close_ident>::call,
+    .check_named_variable = Marked<kCheckNamed, check_named_variable>::call,
+    .get_named_variable_typed_value = Marked<kGetNamed, get_named_variable_typed_value>::call,
+    .set_named_variable_value = Marked<kSetNamed, set_named_variable_value>::call,
+    .get_units_enum = Marked<kUnitsEnum, get_units_enum>::call,
+    .execute_calculator_code = Marked<kCalculator, execute_calculator_code>::call,
 };
 
 PANELS* Host::services() {

@@ -136,11 +136,13 @@ std::string role_name(const host::ElementBitmap& bitmap) {
 // Checks one module; the findings accumulate in `report_`.
 class Linter {
   public:
-    Linter(std::filesystem::path module, std::filesystem::path resources)
+    Linter(std::filesystem::path module, std::filesystem::path resources,
+           host::BeforeOpen before_open)
         : path_(std::move(module)),
           resources_(std::move(resources)),
           name_(path_.stem().string()),
-          store_(resources_) {
+          store_(resources_),
+          before_open_(std::move(before_open)) {
         report_.module = path_.filename().string();
     }
 
@@ -176,10 +178,11 @@ class Linter {
     std::map<int, std::optional<std::string>> bitmap_faults_;  // by id, each file read once
     std::map<std::string, int> names_;                         // gauge names seen, by index
     Report report_;
+    host::BeforeOpen before_open_;
 };
 
 Report Linter::run() {
-    host::Host host;
+    host::Host host(before_open_);
     host::Module* module = nullptr;
     try {
         module = &host.load(path_);
@@ -205,6 +208,7 @@ Report Linter::run() {
 
 // The gauges worth checking: none when the list cannot be trusted.
 std::vector<GAUGEHDR*> Linter::exports(host::Module& module) {
+    const host::CallMark reading({.module = name_.c_str(), .reading = "the gauge list"});
     const GAUGESIMPORT& import = module.import_table();
     if (import.PANELSentry.fnid != PANELS_IMPORT_ID)
         add(Severity::Error, at_module(),
@@ -249,6 +253,9 @@ void Linter::read_manifest() {
 
 void Linter::gauge(int index, const GAUGEHDR& header) {
     std::string gauge = at_module() + ": gauge " + std::to_string(index);
+    std::string name_read;  // the name as read, for the marks of what is read below
+    std::optional<host::CallMark> reading;
+    reading.emplace(host::CallSite{.module = name_.c_str(), .reading = "the gauge list"});
     const char* name = header.gauge_name;
     const std::size_t length = name ? strnlen(name, kMaxNameLength + 1) : 0;
     if (name == nullptr) {
@@ -260,6 +267,7 @@ void Linter::gauge(int index, const GAUGEHDR& header) {
             "name not ended within " + std::to_string(kMaxNameLength) + " characters");
     } else {
         const std::string text(name, length);
+        name_read = text;
         gauge = at_module() + ": \"" + text + "\"";
         const auto [earlier, first] = names_.emplace(text, index);
         if (!first)
@@ -272,6 +280,13 @@ void Linter::gauge(int index, const GAUGEHDR& header) {
             "header version " + hex(header.gauge_header_version) + ", not " +
                 hex(GAUGE_HEADER_VERSION));
 
+    const auto mark_reading = [&](const char* what) {
+        reading.reset();
+        reading.emplace(host::CallSite{.module = name_.c_str(),
+                                       .gauge = name_read.empty() ? nullptr : name_read.c_str(),
+                                       .reading = what});
+    };
+    mark_reading("element tree");
     const std::vector<host::Refusal> refusals = host::placement_refusals(header);
     const auto refused = [&](host::Refusal::Kind kind) -> const host::Refusal* {
         for (const host::Refusal& r : refusals)
@@ -302,6 +317,7 @@ void Linter::gauge(int index, const GAUGEHDR& header) {
         });
     }
 
+    mark_reading("mouse tree");
     if (refused(host::Refusal::Kind::MouseList) != nullptr)
         malformed_mouse(gauge, header.mouse_rect);
     else
@@ -643,19 +659,27 @@ std::string Report::summary() const {
            plural(count(Severity::Note), "note");
 }
 
-Report lint_module(const std::filesystem::path& module, const std::filesystem::path& resources) {
-    return Linter(module, resources).run();
+Report lint_module(const std::filesystem::path& module, const std::filesystem::path& resources,
+                   const host::BeforeOpen& before_open) {
+    return Linter(module, resources, before_open).run();
 }
 
-std::vector<ImageId> module_images(const std::filesystem::path& path) {
-    host::Host host;
+std::vector<ImageId> module_images(const std::filesystem::path& path,
+                                   const host::BeforeOpen& before_open) {
+    host::Host host(before_open);
     host::Module& module = host.load(path);
     const std::string name = path.filename().string();
     std::map<int, bool> only_frame;  // by id: drawn only as an icon's later frame
     for (GAUGEHDR* header : module.gauges()) {
+        std::optional<host::CallMark> reading;
+        reading.emplace(
+            host::CallSite{.module = module.name().c_str(), .reading = "the gauge list"});
         const char* raw = header->gauge_name;
-        const std::string gauge =
-            name + ": \"" + (raw ? std::string(raw, strnlen(raw, kMaxNameLength)) : "") + "\"";
+        const std::string raw_name = raw ? std::string(raw, strnlen(raw, kMaxNameLength)) : "";
+        const std::string gauge = name + ": \"" + raw_name + "\"";
+        reading.reset();
+        reading.emplace(host::CallSite{
+            .module = module.name().c_str(), .gauge = raw_name.c_str(), .reading = "element tree"});
         for (const host::Refusal& r : host::placement_refusals(*header))
             if (r.kind == host::Refusal::Kind::NoRoot || r.kind == host::Refusal::Kind::ElementTree)
                 throw CannotRead(gauge + ": the host refuses the gauge: it " + r.reason);

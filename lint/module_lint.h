@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "element_view.h"
+#include "module_loader.h"
 
 namespace lint {
 
@@ -48,8 +49,9 @@ class CannotRead : public std::runtime_error {
 
 // Loads a fresh copy of the module (its init runs; no gauge is placed and no callback is called)
 // and checks its exports, every gauge's trees and every bitmap they name against
-// RESOURCES/MODULE/ID.bmp and the manifest. Throws CannotRead.
-Report lint_module(const std::filesystem::path& module, const std::filesystem::path& resources);
+// RESOURCES/MODULE/ID.bmp and the manifest. `before_open`: as for host::Host. Throws CannotRead.
+Report lint_module(const std::filesystem::path& module, const std::filesystem::path& resources,
+                   const host::BeforeOpen& before_open = {});
 
 // A bitmap id a module's elements draw from. `optional`: only as an icon's later frame, which a
 // module may leave without a bitmap (the icon then shows nothing at that index).
@@ -63,7 +65,8 @@ struct ImageId {
 // sprite. Loads a fresh copy of the module (its init runs; no gauge is placed and no callback is
 // called). Throws CannotRead when a gauge's element tree cannot be walked as the host walks it
 // (`panelrun lint` says more); the loader's errors (host::ModuleError) pass through.
-std::vector<ImageId> module_images(const std::filesystem::path& module);
+std::vector<ImageId> module_images(const std::filesystem::path& module,
+                                   const host::BeforeOpen& before_open = {});
 
 // The limits of the checks, beyond those of the tree walks (tree_walk.h).
 inline constexpr int kMaxNameLength = 256;                   // gauge names and tooltip texts

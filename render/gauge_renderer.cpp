@@ -11,6 +11,7 @@
 #include <numbers>
 #include <string>
 
+#include "call_site.h"
 #include "icon_frames.h"
 #include "readout_fit.h"
 
@@ -234,6 +235,10 @@ const GaugeRenderer::Frame& GaugeRenderer::render(const host::Gauge& gauge, std:
         return cached.frame;
 
     const std::string& module = gauge.module().name();
+    const host::CallMark reading({.module = module.c_str(),
+                                  .gauge = gauge.name().c_str(),
+                                  .alias = gauge.alias().c_str(),
+                                  .reading = "element records"});
     key_.clear();
     key_.append(module);
     key_.push_back('\0');

@@ -37,7 +37,7 @@ while (($#)); do
       ;;
   esac
 done
-((${#names[@]})) || names=(bitmap panel script gauge elf_symbols pe_exports)
+((${#names[@]})) || names=(bitmap panel script gauge elf_symbols pe_exports module)
 
 "$root/scripts/deps.sh" clang libclang-rt-14-dev
 build="$root/build-clang-sanitize"

@@ -6,12 +6,21 @@
 
 #include "element_view.h"
 #include "live_protocol.h"
+#include "module_guard.h"
 #include "numbers.h"
 #include "png_file.h"
 
 namespace panelrun {
 
 namespace {
+
+// One thread's turn with the panel: the lock, and the module guard's watchdog watching this
+// thread's calls into modules while it holds it.
+struct Turn {
+    explicit Turn(std::mutex& mutex) : lock(mutex) {}
+    std::lock_guard<std::mutex> lock;
+    ModuleGuard::Watch watch;
+};
 
 // Entries of the log kept for pages that connect later.
 constexpr std::size_t kRecentLog = 300;
@@ -137,12 +146,12 @@ void LivePanel::apply(const MouseInput& input) {
 }
 
 void LivePanel::mouse(const MouseInput& input) {
-    std::lock_guard lock(mutex_);
+    const Turn turn(mutex_);
     inputs_.push_back(input);
 }
 
 std::optional<HelpAt> LivePanel::help_at(int x, int y) {
-    std::lock_guard lock(mutex_);
+    const Turn turn(mutex_);
     const render::GaugeHit hit = session_.panel.gauge_at(x, y, render::Panel::Aim::Help);
     if (hit.box == nullptr) return std::nullopt;
     const auto info = session_.host.help_at(*hit.box->gauge, hit.point.x, hit.point.y);
@@ -154,7 +163,7 @@ std::optional<HelpAt> LivePanel::help_at(int x, int y) {
 // ---------------------------------------------------------------------------------------------
 
 std::string LivePanel::set_variable(const std::string& key, const std::string& text) {
-    std::lock_guard lock(mutex_);
+    const Turn turn(mutex_);
     host::Variables& variables = session_.host.variables();
     const auto colon = key.find(':');
     if (colon == std::string::npos || colon + 1 == key.size())
@@ -190,12 +199,12 @@ std::string LivePanel::set_variable(const std::string& key, const std::string& t
 }
 
 void LivePanel::pause(bool paused) {
-    std::lock_guard lock(mutex_);
+    const Turn turn(mutex_);
     paused_ = paused;
 }
 
 void LivePanel::simulate(bool on) {
-    std::lock_guard lock(mutex_);
+    const Turn turn(mutex_);
     if (on)
         session_.model.resume(session_.host);
     else
@@ -203,12 +212,12 @@ void LivePanel::simulate(bool on) {
 }
 
 void LivePanel::step() {
-    std::lock_guard lock(mutex_);
+    const Turn turn(mutex_);
     step_ = true;
 }
 
 void LivePanel::set_light(render::Light light) {
-    std::lock_guard lock(mutex_);
+    const Turn turn(mutex_);
     light_ = light;
 }
 
@@ -224,7 +233,7 @@ void LivePanel::update() {
 }
 
 void LivePanel::tick() {
-    std::lock_guard lock(mutex_);
+    const Turn turn(mutex_);
     const auto start = std::chrono::steady_clock::now();
     ++ticks_;
     while (!inputs_.empty()) {
@@ -371,7 +380,7 @@ LiveState LivePanel::state() const {
 // ---------------------------------------------------------------------------------------------
 
 std::string LivePanel::hello(std::uint64_t& seq) {
-    std::lock_guard lock(mutex_);
+    const Turn turn(mutex_);
     const render::PanelConfig& config = session_.panel.config();
     const render::Picture& picture = session_.panel.render(session_.renderer, light_);
     Hello out{.tick = session_.host.variables().get(TICK18),
@@ -398,7 +407,7 @@ std::string LivePanel::hello(std::uint64_t& seq) {
 }
 
 bool LivePanel::picture(const std::string& key, std::string& png) {
-    std::lock_guard lock(mutex_);
+    const Turn turn(mutex_);
     const auto it = pictures_.find(key);
     if (it == pictures_.end()) return false;
     png = it->second.second;
@@ -406,17 +415,17 @@ bool LivePanel::picture(const std::string& key, std::string& png) {
 }
 
 void LivePanel::count_sent(std::size_t bytes) {
-    std::lock_guard lock(mutex_);
+    const Turn turn(mutex_);
     sent_bytes_ += bytes;
 }
 
 void LivePanel::count_late() {
-    std::lock_guard lock(mutex_);
+    const Turn turn(mutex_);
     ++late_ticks_;
 }
 
 LiveStats LivePanel::stats() {
-    std::lock_guard lock(mutex_);
+    const Turn turn(mutex_);
     const double uptime =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
     return {uptime,    ticks_,         updates_,       late_ticks_, busy_seconds_,

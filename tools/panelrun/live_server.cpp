@@ -20,6 +20,7 @@
 #include "live_access.h"
 #include "live_panel.h"
 #include "live_protocol.h"
+#include "module_guard.h"
 #include "numbers.h"
 
 namespace panelrun {
@@ -142,12 +143,13 @@ const char* serve_help() {
            "        with exit status 2.\n";
 }
 
-int serve(const std::vector<std::string>& args) {
+int serve(const std::vector<std::string>& args, double timeout_seconds) {
     std::vector<std::string_view> known(PanelOptions::kOptions.begin(),
                                         PanelOptions::kOptions.end());
     known.insert(known.end(), {"--port", "--listen"});
     const Arguments a(args, known, 0, 0, "");
-    const PanelOptions options = PanelOptions::from(a);
+    PanelOptions options = PanelOptions::from(a);
+    options.before_open = trial_load(timeout_seconds);
     int port = static_cast<int>(host::parse_whole(a.value("--port").value_or("0"), 0, 65535));
     const std::string address = a.value("--listen").value_or(kDefaultAddress);
     if (!listenable(address)) {
@@ -170,6 +172,7 @@ int serve(const std::vector<std::string>& args) {
     std::signal(SIGPIPE, SIG_IGN);
 
     prepare_heap_for_drawing();
+    const ModuleGuard guard(timeout_seconds);
     LivePanel live(options);
 
     httplib::Server server;

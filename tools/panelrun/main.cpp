@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <span>
@@ -40,6 +41,7 @@
 #include "gauge_renderer.h"
 #include "heap.h"
 #include "live_server.h"
+#include "module_guard.h"
 #include "module_lint.h"
 #include "panel.h"
 #include "panel_session.h"
@@ -63,12 +65,39 @@ constexpr const char* kNoRenderer =
 constexpr std::string_view kLinuxOnly[] = {"lint", "images", "render", "serve"};
 #endif
 
-int list(Args args) {
+// Runs a command's work on one module: on Linux in a child process (module_guard.h), so that a
+// module that crashes or hangs there is a finding about the module; in the Windows build here.
+int checked([[maybe_unused]] const char* command, [[maybe_unused]] const std::string& file,
+            [[maybe_unused]] double timeout, const std::function<int()>& work) {
+#ifdef PANELRUN_DRAWS
+    return panelrun::run_checked(command, file, timeout, work);
+#else
+    return work();
+#endif
+}
+
+// What the host does before it opens a module: on Linux, the module's load is tried in a child
+// process first (module_guard.h).
+host::BeforeOpen before_open([[maybe_unused]] double timeout) {
+#ifdef PANELRUN_DRAWS
+    return panelrun::trial_load(timeout);
+#else
+    return {};
+#endif
+}
+
+int list(Args args, double timeout) {
     const Arguments a(args, {}, 1, 1, "MODULE.gau");
-    host::Host host;
-    host::Module& module = host.load(a.words()[0]);
-    for (GAUGEHDR* g : module.gauges()) std::cout << (g->gauge_name ? g->gauge_name : "") << '\n';
-    return 0;
+    const std::string& file = a.words()[0];
+    return checked("list", file, timeout, [&] {
+        host::Host host(before_open(timeout));
+        host::Module& module = host.load(file);
+        const host::CallMark reading(
+            {.module = module.name().c_str(), .reading = "the gauge list"});
+        for (GAUGEHDR* g : module.gauges())
+            std::cout << (g->gauge_name ? g->gauge_name : "") << '\n';
+        return 0;
+    });
 }
 
 #ifdef PANELRUN_DRAWS
@@ -77,36 +106,47 @@ constexpr std::string_view kModuleOptions[] = {"--resources"};
 constexpr std::span<const std::string_view> kModuleOptions;
 #endif
 
-int bitmaps(Args args) {
+int bitmaps(Args args, double timeout) {
     const Arguments a(args, kModuleOptions, 1, 1, "MODULE.gau");
     std::filesystem::path resources;
 #ifdef PANELRUN_DRAWS
     resources = a.value("--resources").value_or(default_resources().string());
 #endif
-    for (const panelrun::ModuleBitmap& b : panelrun::module_bitmaps(a.words()[0], resources))
-        std::cout << b.id << ' ' << b.width << ' ' << b.height << ' ' << b.bits_per_pixel << '\n';
-    return 0;
+    const std::string& file = a.words()[0];
+    return checked("bitmaps", file, timeout, [&] {
+        for (const panelrun::ModuleBitmap& b : panelrun::module_bitmaps(file, resources))
+            std::cout << b.id << ' ' << b.width << ' ' << b.height << ' ' << b.bits_per_pixel
+                      << '\n';
+        return 0;
+    });
 }
 
 #ifdef PANELRUN_DRAWS
-int lint_module(Args args) {
+int lint_module(Args args, double timeout) {
     const Arguments a(args, kModuleOptions, 1, 1, "MODULE.gau");
-    const lint::Report report = lint::lint_module(
-        a.words()[0], a.value("--resources").value_or(default_resources().string()));
-    for (const lint::Finding& f : report.findings) std::cout << f.line() << '\n';
-    std::cout << report.summary() << '\n';
-    return report.count(lint::Severity::Error) == 0 ? 0 : 1;
+    const std::string& file = a.words()[0];
+    const std::filesystem::path resources =
+        a.value("--resources").value_or(default_resources().string());
+    return checked("lint", file, timeout, [&] {
+        const lint::Report report = lint::lint_module(file, resources, before_open(timeout));
+        for (const lint::Finding& f : report.findings) std::cout << f.line() << '\n';
+        std::cout << report.summary() << '\n';
+        return report.count(lint::Severity::Error) == 0 ? 0 : 1;
+    });
 }
 
-int list_images(Args args) {
+int list_images(Args args, double timeout) {
     const Arguments a(args, {}, 1, 1, "MODULE.gau");
-    for (const lint::ImageId& image : lint::module_images(a.words()[0]))
-        std::cout << image.id << (image.optional ? " optional" : "") << '\n';
-    return 0;
+    const std::string& file = a.words()[0];
+    return checked("images", file, timeout, [&] {
+        for (const lint::ImageId& image : lint::module_images(file, before_open(timeout)))
+            std::cout << image.id << (image.optional ? " optional" : "") << '\n';
+        return 0;
+    });
 }
 #endif
 
-int script(Args args) {
+int script(Args args, [[maybe_unused]] double timeout) {
 #ifdef PANELRUN_DRAWS
     constexpr std::string_view kOptions[] = {"--modules", "--resources"};
 #else
@@ -115,7 +155,10 @@ int script(Args args) {
     const Arguments a(args, kOptions, 1, 1, "FILE (or - for standard input)");
     std::vector<std::filesystem::path> dirs;
     for (const std::string& dir : a.values("--modules")) dirs.emplace_back(dir);
-    host::Host host;
+#ifdef PANELRUN_DRAWS
+    const panelrun::ModuleGuard guard(timeout);
+#endif
+    host::Host host(before_open(timeout));
     host::ScriptRunner runner(host, dirs);
     sim::Model model;
     sim::ScriptCommands simulation(host, model);
@@ -138,16 +181,18 @@ int script(Args args) {
 }
 
 #ifdef PANELRUN_DRAWS
-int render_panel(Args args) {
+int render_panel(Args args, double timeout) {
     std::vector<std::string_view> known(panelrun::PanelOptions::kOptions.begin(),
                                         panelrun::PanelOptions::kOptions.end());
     known.push_back("-o");
     const Arguments a(args, known, 0, 0, "");
-    const panelrun::PanelOptions options = panelrun::PanelOptions::from(a);
+    panelrun::PanelOptions options = panelrun::PanelOptions::from(a);
+    options.before_open = before_open(timeout);
     const std::optional<std::string> out = a.value("-o");
     if (!out) throw panelrun::UsageError("missing -o OUT.png");
     render::check_writable(*out);
     panelrun::prepare_heap_for_drawing();
+    const panelrun::ModuleGuard guard(timeout);
     panelrun::PanelSession session(options);
     session.run_script();
     std::cout << render::write_panel(session.panel, session.renderer, session.drawing.light(), *out)
@@ -162,7 +207,7 @@ struct Command {
     std::string_view synopsis;  // after "panelrun "
     std::string_view summary;   // one line for the overview
     std::string (*detail)();    // what `panelrun help NAME` adds to the synopsis
-    int (*run)(Args);
+    int (*run)(Args, double timeout);
 };
 
 std::string script_language() {
@@ -245,8 +290,8 @@ const Command kCommands[] = {
      "                [--light day|night] [--modules DIR]... [--resources DIR]",
      "the same panel live on a web page",
      [] { return std::string(panelrun::serve_help()) + '\n' + script_language(); },
-     [](Args args) {
-         return panelrun::serve({args.begin(), args.end()});
+     [](Args args, double timeout) {
+         return panelrun::serve({args.begin(), args.end()}, timeout);
      }},
 #else
     {"bitmaps", "bitmaps MODULE.gau", "the module's BITMAP resources: id, width, height, bits",
@@ -323,7 +368,16 @@ static int run(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
-    const std::vector<std::string> all(argv + 1, argv + argc);
+    std::vector<std::string> all(argv + 1, argv + argc);
+    double timeout = 0;
+#ifdef PANELRUN_DRAWS
+    try {
+        timeout = panelrun::take_timeout(all);
+    } catch (const std::exception& e) {
+        std::cerr << "panelrun: " << e.what() << '\n';
+        return kExitUsage;
+    }
+#endif
     if (all.empty()) {
         overview(std::cerr);
         return kExitUsage;
@@ -346,7 +400,7 @@ static int run(int argc, char** argv) {
             return kExitUsage;
         }
         try {
-            return command->run(args);
+            return command->run(args, timeout);
         } catch (const panelrun::UsageError& e) {
             std::cerr << "panelrun " << name << ": " << e.what() << "; see 'panelrun help " << name
                       << "'\n";

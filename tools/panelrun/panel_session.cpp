@@ -33,7 +33,8 @@ PanelOptions PanelOptions::from(const Arguments& args) {
 }
 
 PanelSession::PanelSession(const PanelOptions& options)
-    : panel(host, render::read_panel_config(options.panel_file), module_dirs(options)),
+    : host(options.before_open),
+      panel(host, render::read_panel_config(options.panel_file), module_dirs(options)),
       store(options.resources),
       renderer(store),
       drawing(host, renderer, options.light, &panel),

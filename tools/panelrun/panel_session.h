@@ -27,6 +27,7 @@ struct PanelOptions {
     std::filesystem::path resources;
     std::vector<std::filesystem::path> extra_dirs;
     render::Light light = render::Light::Day;
+    host::BeforeOpen before_open;  // for the host (host::Host), eg: a trial load
 
     // The command-line options above, each taking a value.
     static constexpr std::array<std::string_view, 5> kOptions = {"--panel", "--script", "--light",
