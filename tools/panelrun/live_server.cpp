@@ -94,7 +94,7 @@ bool listenable(const std::string& address) {
 }
 
 // Every request passes the access checks (live_access.h) and the size caps before its route.
-void guard(httplib::Server& server, const Access& access) {
+void check_requests(httplib::Server& server, const Access& access) {
     server.set_payload_max_length(kMaxBodyBytes);
     server.set_pre_routing_handler([&access](const httplib::Request& req, httplib::Response& res) {
         const auto refuse = [&res](int status, const std::string& why) {
@@ -201,7 +201,7 @@ int serve(const std::vector<std::string>& args, double timeout_seconds) {
         return kExitUsage;
     }
     const Access access = Access::for_server(address, port);
-    guard(server, access);
+    check_requests(server, access);
     std::cout << "{\"serve\":\"" << access.url() << "\"}" << std::endl;
 
     const pthread_t main_thread = pthread_self();
