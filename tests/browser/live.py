@@ -119,8 +119,14 @@ class Server:
 class EventStream:
     """The server's event stream read off a socket: messages as dicts, and the bytes that came."""
 
-    def __init__(self, server):
-        self.sock = socket.create_connection(('127.0.0.1', server.port), timeout=10)
+    def __init__(self, server, receive_buffer=None):
+        """receive_buffer: the socket's receive buffer in bytes, small for a page that reads
+        little."""
+        self.sock = socket.socket()
+        if receive_buffer:
+            self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, receive_buffer)
+        self.sock.settimeout(10)
+        self.sock.connect(('127.0.0.1', server.port))
         self.sock.sendall(b'GET /events HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n')
         self.buffer = b''
         self.received = 0
@@ -147,15 +153,39 @@ class EventStream:
         return part
 
     def next(self, timeout=5):
-        """The next message; socket.timeout when none comes in time."""
-        size = int(self._until(b'\r\n', timeout), 16)
+        """The next message; socket.timeout when none comes in time (what came of it is kept)."""
         end = time.monotonic() + timeout
-        while len(self.buffer) < size + 2:
+        while True:
+            line = self.buffer.find(b'\r\n')
+            if line >= 0:
+                size, start = int(self.buffer[:line], 16), line + 2
+                if len(self.buffer) >= start + size + 2:
+                    chunk = self.buffer[start:start + size]
+                    self.buffer = self.buffer[start + size + 2:]
+                    break
             self._fill(max(0.001, end - time.monotonic()))
-        chunk, self.buffer = self.buffer[:size], self.buffer[size + 2:]
         events = [e for e in chunk.decode().split('\n\n') if e.startswith('data: ')]
         assert len(events) >= 1, chunk
         return [json.loads(e[len('data: '):]) for e in events]
+
+    def until_silent(self, seconds=1.0):
+        """Every message until none comes for that long."""
+        messages = []
+        while True:
+            try:
+                messages += self.next(timeout=seconds)
+            except socket.timeout:
+                return messages
+
+    def read_for(self, seconds):
+        """Every message that comes in that many seconds."""
+        messages, end = [], time.monotonic() + seconds
+        while time.monotonic() < end:
+            try:
+                messages += self.next(timeout=max(0.001, end - time.monotonic()))
+            except socket.timeout:
+                pass
+        return messages
 
     def silent_for(self, seconds):
         """True when not one byte comes for that long."""

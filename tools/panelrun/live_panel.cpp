@@ -43,6 +43,10 @@ LivePanel::LivePanel(const PanelOptions& options) : session_(options), light_(op
                 if (var->id != 0) readers[var->id].insert(box.gauge->alias());
     sent_open_.assign(config.windows.size(), 0);
     sent_frames_.assign(session_.panel.boxes().size(), 0);
+    // The pages' copy of the panel starts as it is drawn now.
+    const render::Picture& picture = session_.panel.render(session_.renderer, light_);
+    shown_ = render::Picture(picture.width(), picture.height());
+    copy_area(picture.surface(), shown_.surface(), {0, 0, picture.width(), picture.height()});
     for (const auto& [token, aliases] : readers) {
         std::string list;
         for (const std::string& alias : aliases) list += (list.empty() ? "" : " ") + alias;
@@ -202,21 +206,30 @@ void LivePanel::tick() {
     if (!paused_ || step_) update();
     step_ = false;
     if (const std::optional<Changes> changed = changes()) {
-        std::string message = tick_message(*changed);
+        auto message = std::make_shared<FeedTick>();
+        message->seq = ++seq_;
+        message->json = tick_message(*changed);
+        for (const Patch& patch : changed->patches)
+            message->pictures.push_back(
+                {patch.key, {patch.x, patch.y, patch.width, patch.height}, patch_message(patch)});
         ++messages_;
-        message_bytes_ += message.size();
+        message_bytes_ += message->bytes();
         feed_.publish(std::move(message));
     }
     busy_seconds_ +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-Patch LivePanel::cut(const render::Picture& picture, Patch patch) {
-    std::string png =
-        render::encode_png(picture.surface(), patch.x, patch.y, patch.width, patch.height);
-    encoded_bytes_ += png.size();
-    patch.version = ++picture_version_;
-    pictures_[patch.key] = {patch.version, std::move(png)};
+Patch LivePanel::cut(std::string key, const Rect& area) {
+    Patch patch{std::move(key),
+                ++picture_version_,
+                area.x,
+                area.y,
+                area.width,
+                area.height,
+                encode_webp(shown_.surface(), area)};
+    encoded_bytes_ += patch.webp.size();
+    ++pictures_;
     return patch;
 }
 
@@ -225,18 +238,19 @@ std::optional<Changes> LivePanel::changes() {
     const render::PanelConfig& config = session_.panel.config();
     Changes out{.tick = host.variables().get(TICK18), .state = {}};
     const render::Picture& picture = session_.panel.render(session_.renderer, light_);
+    if (shown_.width() != picture.width() || shown_.height() != picture.height()) {
+        shown_ = render::Picture(picture.width(), picture.height());
+        first_ = true;
+    }
     if (first_ || session_.panel.version() != drawn_version_) {
         drawn_version_ = session_.panel.version();
-        // Cut only for a page that watches; one that connects later gets the whole panel.
-        const bool cutting = feed_.watched();
         const bool whole = first_ || light_ != sent_light_;
         first_ = false;
         sent_light_ = light_;
-        if (whole && cutting) {
-            out.patches.push_back(
-                cut(picture, {"panel", 0, 0, 0, picture.width(), picture.height()}));
-            panel_cut_ = drawn_version_;
-        }
+        // The areas that may have changed, by key: the whole panel, the windows that opened or
+        // closed, the gauges whose frames changed in the others.
+        std::vector<std::pair<std::string, Rect>> areas;
+        if (whole) areas.push_back({"panel", {0, 0, picture.width(), picture.height()}});
         std::vector<char> redrawn(config.windows.size(), whole);
         for (std::size_t w = 0; w < config.windows.size(); ++w) {
             const render::WindowSection& window = config.windows[w];
@@ -244,9 +258,10 @@ std::optional<Changes> LivePanel::changes() {
             if (open == (sent_open_[w] != 0)) continue;
             sent_open_[w] = open;
             out.windows.push_back({w, window.ident, open});
-            if (!redrawn[w] && cutting)
-                out.patches.push_back(cut(picture, {"window/" + std::to_string(w), 0, window.x,
-                                                    window.y, window.width, window.height}));
+            if (!redrawn[w])
+                areas.push_back({"window/" + std::to_string(w),
+                                 clip({window.x, window.y, window.width, window.height},
+                                      picture.width(), picture.height())});
             redrawn[w] = true;
         }
         const std::vector<render::GaugeBox>& boxes = session_.panel.boxes();
@@ -257,11 +272,38 @@ std::optional<Changes> LivePanel::changes() {
                 session_.renderer.render(*box.gauge, host.selection(), light_).version;
             if (version == sent_frames_[b]) continue;
             sent_frames_[b] = version;
-            if (redrawn[box.window] || !cutting) continue;
+            if (redrawn[box.window]) continue;
             const std::optional<cairo_rectangle_int_t> area = session_.panel.visible_area(box);
             if (!area) continue;
-            out.patches.push_back(cut(picture, {"gauge/" + box.gauge->alias(), 0, area->x, area->y,
-                                                area->width, area->height}));
+            areas.push_back(
+                {"gauge/" + box.gauge->alias(), clip({area->x, area->y, area->width, area->height},
+                                                     picture.width(), picture.height())});
+        }
+        // Of each area the box around the pixels that differ from the pages' copy; boxes that
+        // overlap go as one, so that no pixel is sent twice in a tick.
+        std::vector<std::pair<std::string, Rect>> changed;
+        for (const auto& [key, area] : areas) {
+            if (area.empty()) continue;
+            std::optional<Rect> box = changed_box(picture.surface(), shown_.surface(), area);
+            if (!box) continue;
+            std::string name = key;
+            for (auto it = changed.begin(); it != changed.end();) {
+                if (it->second.overlaps(*box)) {
+                    *box = unite(*box, it->second);
+                    changed.erase(it);
+                    it = changed.begin();  // the larger box may overlap one seen before
+                } else {
+                    ++it;
+                }
+            }
+            changed.push_back({std::move(name), *box});
+        }
+        // Encoded only for a page that watches; one that connects later gets the whole panel.
+        const bool cutting = feed_.watched();
+        for (auto& [key, box] : changed) {
+            copy_area(picture.surface(), shown_.surface(), box);
+            ++shown_version_;
+            if (cutting) out.patches.push_back(cut(std::move(key), box));
         }
     }
 
@@ -332,24 +374,69 @@ std::string LivePanel::hello(std::uint64_t& seq) {
               .vars = {},
               .log = &recent_log_,
               .panel = {}};
-    if (panel_cut_ == session_.panel.version() && pictures_.contains("panel")) {
-        out.panel = {"panel", pictures_["panel"].first, 0, 0, picture.width(), picture.height()};
-    } else {
-        out.panel = cut(picture, {"panel", 0, 0, 0, picture.width(), picture.height()});
-        panel_cut_ = session_.panel.version();
+    if (whole_.webp.empty() || whole_.version != shown_version_) {
+        whole_ = cut("panel", {0, 0, shown_.width(), shown_.height()});
+        whole_.version = shown_version_;
     }
+    out.panel = whole_;
     for (const render::WindowSection& window : config.windows)
         out.open.push_back(session_.host.window_open(window.ident));
     for (const Tracked& t : tracked_) out.vars.push_back({t.key, value_of(t), t.label, t.readers});
-    seq = feed_.last();
+    seq = seq_;
     return hello_message(out);
 }
 
+std::string LivePanel::events(const Feed::Batch& batch) {
+    // Each picture of the batch in order into a group of the pictures it overlaps (by their
+    // box): a group of one is sent as encoded; a larger one as one picture cut afresh, with the
+    // last tick.
+    struct Group {
+        Rect box;
+        std::size_t tick, picture, members;
+    };
+    std::vector<Group> groups;
+    for (std::size_t t = 0; t < batch.size(); ++t)
+        for (std::size_t p = 0; p < batch[t]->pictures.size(); ++p) {
+            Group group{batch[t]->pictures[p].area, t, p, 1};
+            for (auto it = groups.begin(); it != groups.end();) {
+                if (it->box.overlaps(group.box)) {
+                    group.box = unite(group.box, it->box);
+                    group.members += it->members;
+                    groups.erase(it);
+                    it = groups.begin();  // the larger box may overlap one seen before
+                } else {
+                    ++it;
+                }
+            }
+            groups.push_back(group);
+        }
+    std::vector<std::vector<std::string>> pictures(batch.size());
+    std::vector<Group> merged;
+    for (const Group& g : groups) {
+        if (g.members == 1)
+            pictures[g.tick].push_back(batch[g.tick]->pictures[g.picture].json);
+        else
+            merged.push_back(g);
+    }
+    if (!merged.empty()) {
+        std::lock_guard lock(mutex_);
+        for (const Group& g : merged) {
+            pictures.back().push_back(
+                patch_message(cut(batch[g.tick]->pictures[g.picture].key, g.box)));
+            merged_ += g.members - 1;
+        }
+    }
+    std::string out;
+    for (std::size_t t = 0; t < batch.size(); ++t)
+        out += "data: " + tick_event(batch[t]->json, pictures[t]) + "\n\n";
+    return out;
+}
+
 bool LivePanel::picture(const std::string& key, std::string& png) {
+    if (key != "panel") return false;
     std::lock_guard lock(mutex_);
-    const auto it = pictures_.find(key);
-    if (it == pictures_.end()) return false;
-    png = it->second.second;
+    const render::Picture& picture = session_.panel.render(session_.renderer, light_);
+    png = render::encode_png(picture.surface(), 0, 0, picture.width(), picture.height());
     return true;
 }
 
@@ -367,8 +454,9 @@ LiveStats LivePanel::stats() {
     std::lock_guard lock(mutex_);
     const double uptime =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-    return {uptime,    ticks_,         updates_,       late_ticks_, busy_seconds_,
-            messages_, message_bytes_, encoded_bytes_, sent_bytes_, session_.panel.version()};
+    return {uptime,    ticks_,         updates_,          late_ticks_, busy_seconds_,
+            messages_, message_bytes_, encoded_bytes_,    sent_bytes_, session_.panel.version(),
+            pictures_, feed_.pages(),  feed_.overflows(), merged_};
 }
 
 }  // namespace panelrun

@@ -1,9 +1,10 @@
 // The panel state the live page shows: the host updated at 18 Hz on one thread, the mouse and the
 // side panel of the page acting on it between updates, and after each period what changed: the
-// pictures of the gauges and windows that changed (cut from the panel picture, PNG-encoded once
-// per version), the windows that opened or closed, the log of what the modules asked of the
-// simulator and the variables whose values moved. Nothing changed, nothing sent. The protocol
-// (live_protocol.h) writes the messages; the feed (live_feed.h) keeps them for the pages.
+// parts of the gauges and windows whose pixels changed (live_picture.h: the box around them, cut
+// from the panel picture and encoded once for every page), the windows that opened or closed, the
+// log of what the modules asked of the simulator and the variables whose values moved. Nothing
+// changed, nothing sent. The protocol (live_protocol.h) writes the messages; the feed (live_feed.h)
+// keeps them for the pages.
 //
 // The host and the renderer are single-threaded: every member function takes the one lock, so
 // the server's threads and the tick thread take turns.
@@ -45,12 +46,13 @@ struct LiveState {
     render::Light light = render::Light::Day;
 };
 
-// A picture cut from the panel picture, its PNG kept under `key` ("panel", "window/INDEX",
-// "gauge/ALIAS") at `version`.
+// A picture cut from the panel picture: the part of the area named `key` ("panel",
+// "window/INDEX", "gauge/ALIAS") that changed, numbered `version`, its lossless WebP in `webp`.
 struct Patch {
     std::string key;
     std::uint64_t version = 0;
     int x = 0, y = 0, width = 0, height = 0;
+    std::string webp;
 };
 
 struct WindowChange {
@@ -114,6 +116,7 @@ struct LiveStats {
     std::uint64_t ticks, updates, late_ticks;
     double busy_seconds;
     std::uint64_t messages, message_bytes, encoded_bytes, sent_bytes, panel_version;
+    std::uint64_t pictures, pages, overflows, merged;
 };
 
 class LivePanel {
@@ -144,10 +147,14 @@ class LivePanel {
     void simulate(bool on);
     void step();
     void set_light(render::Light light);
-    // Everything a page that just connected needs, as one message, and the number of the last
-    // message it includes.
+    // Everything a page that just connected needs, as one message (the whole panel as the pages
+    // that follow the feed have it), and the number of the last tick it includes.
     std::string hello(std::uint64_t& seq);
-    // The PNG of a patch ("panel", "window/INDEX", "gauge/ALIAS") as last cut; false for none.
+    // The ticks a page's stream took from the feed at once as event-stream events. Pictures
+    // that overlap, of one tick or several, go as one picture of the box around them, cut from
+    // the panel as it is now: a page that fell behind is sent each changed area once.
+    std::string events(const Feed::Batch& batch);
+    // The PNG of the whole panel ("panel") as the renderer draws it now; false for other keys.
     bool picture(const std::string& key, std::string& png);
     LiveStats stats();
     void count_sent(std::size_t bytes);
@@ -166,8 +173,8 @@ class LivePanel {
     void update();
     void track_variables();
     std::optional<double> value_of(const Tracked& t);
-    // Cuts the patch from the panel picture and keeps its PNG under a new version.
-    Patch cut(const render::Picture& picture, Patch patch);
+    // The patch of `area` of the pages' copy of the panel, under a new version.
+    Patch cut(std::string key, const Rect& area);
     // What changed since the last call; nullopt for nothing.
     std::optional<Changes> changes();
     std::vector<LogEntry> log_entries();
@@ -198,14 +205,18 @@ class LivePanel {
     std::set<std::string> notes_seen_;
     std::deque<LogEntry> recent_log_;  // for pages that connect later
 
-    std::map<std::string, std::pair<std::uint64_t, std::string>> pictures_;  // version, PNG
-    std::uint64_t panel_cut_ = 0;  // the panel picture version pictures_["panel"] shows
+    // The panel picture as the pages that follow the feed have it, and the version of its
+    // contents; the last whole picture a page was sent, of that version.
+    render::Picture shown_;
+    std::uint64_t shown_version_ = 0;
+    Patch whole_;
     std::uint64_t picture_version_ = 0;
+    std::uint64_t seq_ = 0;  // the last tick published
     Feed feed_;
 
     // Counters.
     std::uint64_t updates_ = 0, ticks_ = 0, late_ticks_ = 0, messages_ = 0, message_bytes_ = 0;
-    std::uint64_t sent_bytes_ = 0, encoded_bytes_ = 0;
+    std::uint64_t sent_bytes_ = 0, encoded_bytes_ = 0, pictures_ = 0, merged_ = 0;
     double busy_seconds_ = 0;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };

@@ -33,18 +33,18 @@ window.live = live;
 
 // ---------------------------------------------------------------------------------------------
 // Pictures: every message's patches are drawn after those of the messages before it, whatever
-// order their pictures arrive in.
+// order they are decoded in. Each comes in the message, a lossless WebP of the part of the panel
+// that changed.
 // ---------------------------------------------------------------------------------------------
 
 let drawing = Promise.resolve();
 
 function loadPicture(patch) {
-  const path = patch.key.split('/').map(encodeURIComponent).join('/');
   return new Promise((resolve) => {
     const image = new Image();
     image.onload = () => resolve(image);
     image.onerror = () => resolve(null);
-    image.src = `/picture/${path}.png?v=${patch.v}`;
+    image.src = `data:image/webp;base64,${patch.data}`;
   });
 }
 

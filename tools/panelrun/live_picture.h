@@ -1,0 +1,49 @@
+// The pictures the live page is sent: the part of the panel picture that changed since the page's
+// copy (the smallest box around the changed pixels), encoded as lossless WebP, base64 for the
+// event stream.
+//
+// Lossless WebP at its fastest setting (method 0) was chosen by measuring 626 gauge pictures of
+// the whole aircraft in flight: 35 % fewer bytes than the PNG writer of png_file.h (deflate level
+// 1, no filter) in half its time; deflate levels 3 to 9 and the PNG row filters saved at most 14 %
+// for up to ten times the time, and WebP's slower methods a further 20 % for 10 to 30 times.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace panelrun {
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool overlaps(const Rect& o) const {
+        return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+    }
+    bool operator==(const Rect&) const = default;
+};
+
+// The smallest rectangle holding both.
+Rect unite(const Rect& a, const Rect& b);
+// `area` clipped to a picture of width x height.
+Rect clip(const Rect& area, int width, int height);
+
+// The box around the pixels of `area` that differ between two ARGB32 surfaces of the same size,
+// nullopt when none does. `area` must lie within them.
+std::optional<Rect> changed_box(cairo_surface_t* now, cairo_surface_t* before, const Rect& area);
+
+// Copies `area` of one ARGB32 surface onto the same place of another of the same size.
+void copy_area(cairo_surface_t* from, cairo_surface_t* to, const Rect& area);
+
+// `area` of an ARGB32 surface (premultiplied) as a lossless WebP (straight alpha): decoded, the
+// same pixels a PNG of png_file.h gives. Throws std::runtime_error when the encoder fails.
+std::string encode_webp(cairo_surface_t* surface, const Rect& area);
+
+// Standard base64 with padding.
+std::string base64(std::string_view bytes);
+
+}  // namespace panelrun
