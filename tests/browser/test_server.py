@@ -1,7 +1,6 @@
 """`panelrun serve` from the outside, without a browser: where it listens, how it stops, what its
 event stream sends (nothing while nothing changes; only what changed otherwise), and what each
 page may cost it."""
-import base64
 import io
 import signal
 import socket
@@ -25,7 +24,7 @@ def assemble(messages):
     canvas = Image.new('RGBA', (hello['width'], hello['height']))
     for m in messages:
         for p in m['patches']:
-            picture = Image.open(io.BytesIO(base64.b64decode(p['data']))).convert('RGBA')
+            picture = Image.open(io.BytesIO(p['bytes'])).convert('RGBA')
             assert picture.size == (p['w'], p['h']), p
             canvas.paste(picture, (p['x'], p['y']))
     return canvas
@@ -116,7 +115,7 @@ class ServeTest(unittest.TestCase):
             self.assertTrue(460 <= patch['x'] and patch['x'] + patch['w'] <= 460 + 250, patch)
             self.assertTrue(20 <= patch['y'] and patch['y'] + patch['h'] <= 20 + 250, patch)
             self.assertLess(patch['w'] * patch['h'], 250 * 250 // 2)
-            webp = base64.b64decode(patch['data'])
+            webp = patch['bytes']
             self.assertEqual((webp[:4], webp[8:12]), (b'RIFF', b'WEBP'))
             changed = {v['key']: v['value'] for m in messages for v in m['vars']}
             self.assertEqual(changed, {'token:74': 3000})

@@ -6,7 +6,7 @@ namespace panelrun {
 
 std::size_t FeedTick::bytes() const {
     std::size_t total = json.size();
-    for (const Picture& p : pictures) total += p.json.size();
+    for (const Picture& p : pictures) total += p.json.size() + p.webp.size();
     return total;
 }
 

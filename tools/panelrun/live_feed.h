@@ -18,13 +18,13 @@
 namespace panelrun {
 
 // One tick's message as the pages are sent it: its JSON but for the pictures, and each picture
-// with its JSON (the encoded bytes in it), so that a page that takes several ticks at once can be
+// with its JSON and its encoded bytes, so that a page that takes several ticks at once can be
 // sent fewer pictures.
 struct FeedTick {
     struct Picture {
         std::string key;
         Rect area;
-        std::string json;
+        std::string json, webp;
     };
     std::uint64_t seq = 0;
     std::string json;  // the message without its "patches" member

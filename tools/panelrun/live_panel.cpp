@@ -205,13 +205,15 @@ void LivePanel::tick() {
     }
     if (!paused_ || step_) update();
     step_ = false;
-    if (const std::optional<Changes> changed = changes()) {
+    if (std::optional<Changes> changed = changes()) {
         auto message = std::make_shared<FeedTick>();
         message->seq = ++seq_;
         message->json = tick_message(*changed);
-        for (const Patch& patch : changed->patches)
-            message->pictures.push_back(
-                {patch.key, {patch.x, patch.y, patch.width, patch.height}, patch_message(patch)});
+        for (Patch& patch : changed->patches)
+            message->pictures.push_back({patch.key,
+                                         {patch.x, patch.y, patch.width, patch.height},
+                                         patch_message(patch),
+                                         std::move(patch.webp)});
         ++messages_;
         message_bytes_ += message->bytes();
         feed_.publish(std::move(message));
@@ -383,7 +385,7 @@ std::string LivePanel::hello(std::uint64_t& seq) {
         out.open.push_back(session_.host.window_open(window.ident));
     for (const Tracked& t : tracked_) out.vars.push_back({t.key, value_of(t), t.label, t.readers});
     seq = seq_;
-    return hello_message(out);
+    return frame(hello_message(out), {&whole_.webp});
 }
 
 std::string LivePanel::events(const Feed::Batch& batch) {
@@ -410,25 +412,34 @@ std::string LivePanel::events(const Feed::Batch& batch) {
             }
             groups.push_back(group);
         }
-    std::vector<std::vector<std::string>> pictures(batch.size());
+    // Each tick's pictures: the JSON and the bytes of each.
+    std::vector<std::vector<const FeedTick::Picture*>> pictures(batch.size());
     std::vector<Group> merged;
     for (const Group& g : groups) {
         if (g.members == 1)
-            pictures[g.tick].push_back(batch[g.tick]->pictures[g.picture].json);
+            pictures[g.tick].push_back(&batch[g.tick]->pictures[g.picture]);
         else
             merged.push_back(g);
     }
+    std::deque<FeedTick::Picture> cut_now;  // stays where it is as it grows
     if (!merged.empty()) {
         std::lock_guard lock(mutex_);
         for (const Group& g : merged) {
-            pictures.back().push_back(
-                patch_message(cut(batch[g.tick]->pictures[g.picture].key, g.box)));
+            Patch patch = cut(batch[g.tick]->pictures[g.picture].key, g.box);
+            cut_now.push_back({patch.key, g.box, patch_message(patch), std::move(patch.webp)});
+            pictures.back().push_back(&cut_now.back());
             merged_ += g.members - 1;
         }
     }
     std::string out;
-    for (std::size_t t = 0; t < batch.size(); ++t)
-        out += "data: " + tick_event(batch[t]->json, pictures[t]) + "\n\n";
+    for (std::size_t t = 0; t < batch.size(); ++t) {
+        std::vector<const std::string*> json, webp;
+        for (const FeedTick::Picture* p : pictures[t]) {
+            json.push_back(&p->json);
+            webp.push_back(&p->webp);
+        }
+        out += frame(tick_event(batch[t]->json, json), webp);
+    }
     return out;
 }
 

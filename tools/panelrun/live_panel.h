@@ -147,10 +147,11 @@ class LivePanel {
     void simulate(bool on);
     void step();
     void set_light(render::Light light);
-    // Everything a page that just connected needs, as one message (the whole panel as the pages
-    // that follow the feed have it), and the number of the last tick it includes.
+    // Everything a page that just connected needs, as one frame of the event stream (the whole
+    // panel as the pages that follow the feed have it), and the number of the last tick it
+    // includes.
     std::string hello(std::uint64_t& seq);
-    // The ticks a page's stream took from the feed at once as event-stream events. Pictures
+    // The ticks a page's stream took from the feed at once as frames of the event stream. Pictures
     // that overlap, of one tick or several, go as one picture of the box around them, cut from
     // the panel as it is now: a page that fell behind is sent each changed area once.
     std::string events(const Feed::Batch& batch);

@@ -1,11 +1,11 @@
 // The pictures the live page is sent: the part of the panel picture that changed since the page's
-// copy (the smallest box around the changed pixels), encoded as lossless WebP, base64 for the
-// event stream.
+// copy (the smallest box around the changed pixels), encoded as lossless WebP.
 //
 // Lossless WebP at its fastest setting (method 0) was chosen by measuring 626 gauge pictures of
 // the whole aircraft in flight: 35 % fewer bytes than the PNG writer of png_file.h (deflate level
-// 1, no filter) in half its time; deflate levels 3 to 9 and the PNG row filters saved at most 14 %
-// for up to ten times the time, and WebP's slower methods a further 20 % for 10 to 30 times.
+// 1, no filter) in half its time. PNG at deflate levels 3 to 9 or with row filters stayed larger
+// than that (at best 14 % smaller than level 1, for up to 11 times its time), and WebP's slower
+// methods saved 11 to 21 % more for 14 to 32 times the time.
 #pragma once
 
 #include <cairo.h>
@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace panelrun {
 
@@ -42,8 +41,5 @@ void copy_area(cairo_surface_t* from, cairo_surface_t* to, const Rect& area);
 // `area` of an ARGB32 surface (premultiplied) as a lossless WebP (straight alpha): decoded, the
 // same pixels a PNG of png_file.h gives. Throws std::runtime_error when the encoder fails.
 std::string encode_webp(cairo_surface_t* surface, const Rect& area);
-
-// Standard base64 with padding.
-std::string base64(std::string_view bytes);
 
 }  // namespace panelrun

@@ -63,7 +63,7 @@ void add_routes(httplib::Server& server, LivePanel& live) {
         }
         res.set_header("Cache-Control", "no-cache");
         res.set_chunked_content_provider(
-            "text/event-stream",
+            "application/octet-stream",
             [&live, page](std::size_t, httplib::DataSink& sink) {
                 std::string out;
                 Feed::Batch batch;
@@ -78,7 +78,7 @@ void add_routes(httplib::Server& server, LivePanel& live) {
                             break;
                         case Feed::Wait::Behind: {
                             std::uint64_t seq = 0;
-                            out = "data: " + live.hello(seq) + "\n\n";
+                            out = live.hello(seq);
                             live.feed().caught_up(*page, seq);
                             break;
                         }
@@ -193,7 +193,7 @@ json::Value patch_json(const Patch& patch) {
             {"y", patch.y},
             {"w", patch.width},
             {"h", patch.height},
-            {"data", base64(patch.webp)}};
+            {"size", patch.webp.size()}};
 }
 
 json::Value var_json(const VariableValue& var) {
@@ -265,14 +265,26 @@ std::string patch_message(const Patch& patch) {
     return json::write(patch_json(patch));
 }
 
-std::string tick_event(const std::string& tick, const std::vector<std::string>& patches) {
+std::string tick_event(const std::string& tick, const std::vector<const std::string*>& patches) {
     std::string out = tick.substr(0, tick.rfind('}'));
     out += ",\"patches\":[";
     for (std::size_t i = 0; i < patches.size(); ++i) {
         if (i > 0) out += ',';
-        out += patches[i];
+        out += *patches[i];
     }
     out += "]}";
+    return out;
+}
+
+std::string frame(const std::string& json, const std::vector<const std::string*>& pictures) {
+    std::size_t picture_bytes = 0;
+    for (const std::string* p : pictures) picture_bytes += p->size();
+    std::string out;
+    out.reserve(8 + json.size() + picture_bytes);
+    for (const std::size_t n : {json.size(), picture_bytes})
+        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((n >> shift) & 0xFF);
+    out += json;
+    for (const std::string* p : pictures) out += *p;
     return out;
 }
 
