@@ -186,15 +186,15 @@ class ClientsTest(unittest.TestCase):
             behind_messages = behind.next()
             messages += reader.until_silent()
 
-            # The whole panel three times (the light), the altimeter in steps, window 1003
-            # opened by the altimeter's dial over the panel, a radio's readout.
+            # The whole panel five times (the light), the altimeter in steps, window 1003 opened
+            # by the altimeter's dial over the panel, a radio's readout.
             alt = gauges['alt']
             dial = [int(alt['x'] + 150 * alt['w'] / alt['own_w']),
                     int(alt['y'] + 60 * alt['h'] / alt['own_h'])]
-            for action in ('night', 'day', 'night'):
+            for action in ('night', 'day', 'night', 'day', 'night'):
                 self.assertEqual(server.post('/control', action=action), 204)
                 time.sleep(0.15)
-            for value in (3000, 3150, 4500):
+            for value in (3000, 3150, 4500, 4700, 5900):
                 self.assertEqual(server.post('/variable', key='token:74', value=value), 204)
                 time.sleep(0.06)
             for kind in ('down', 'up'):

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "element_view.h"
 #include "live_protocol.h"
@@ -15,6 +16,9 @@ namespace {
 
 // Entries of the log kept for pages that connect later.
 constexpr std::size_t kRecentLog = 300;
+// Ticks a page takes at once from which the pictures that overlap are sent as one, cut afresh:
+// a page this far behind (a fifth of a second) is sent each changed area once.
+constexpr std::size_t kMergeTicks = 4;
 
 bool same(const std::optional<double>& a, const std::optional<double>& b) {
     if (a.has_value() != b.has_value()) return false;
@@ -389,48 +393,95 @@ std::string LivePanel::hello(std::uint64_t& seq) {
 }
 
 std::string LivePanel::events(const Feed::Batch& batch) {
-    // Each picture of the batch in order into a group of the pictures it overlaps (by their
-    // box): a group of one is sent as encoded; a larger one as one picture cut afresh, with the
-    // last tick.
-    struct Group {
-        Rect box;
-        std::size_t tick, picture, members;
-    };
-    std::vector<Group> groups;
-    for (std::size_t t = 0; t < batch.size(); ++t)
-        for (std::size_t p = 0; p < batch[t]->pictures.size(); ++p) {
-            Group group{batch[t]->pictures[p].area, t, p, 1};
-            for (auto it = groups.begin(); it != groups.end();) {
-                if (it->box.overlaps(group.box)) {
-                    group.box = unite(group.box, it->box);
-                    group.members += it->members;
-                    groups.erase(it);
-                    it = groups.begin();  // the larger box may overlap one seen before
-                } else {
-                    ++it;
+    // A picture that a later one of the same area covers is not sent: the later one paints all
+    // of it as it became.
+    std::vector<std::vector<const FeedTick::Picture*>> pictures(batch.size());
+    std::map<std::string_view, std::vector<Rect>> later;
+    std::uint64_t replaced = 0;
+    for (std::size_t t = batch.size(); t-- > 0;)
+        for (const FeedTick::Picture& p : batch[t]->pictures) {
+            std::vector<Rect>& areas = later[p.key];
+            if (std::ranges::any_of(areas, [&](const Rect& a) { return a.contains(p.area); })) {
+                ++replaced;
+                continue;
+            }
+            areas.push_back(p.area);
+            pictures[t].push_back(&p);
+        }
+    for (auto& tick : pictures) std::ranges::reverse(tick);
+
+    // A page further behind: the pictures left that overlap (by their box) go as one picture of
+    // the box around them, cut from the panel as it is now, with the last tick.
+    std::deque<FeedTick::Picture> cut_now;  // stays where it is as it grows
+    if (batch.size() >= kMergeTicks) {
+        struct Group {
+            Rect box;
+            const FeedTick::Picture* last;
+            std::size_t tick, members;
+        };
+        std::vector<Group> groups;
+        for (std::size_t t = 0; t < batch.size(); ++t)
+            for (const FeedTick::Picture* p : pictures[t]) {
+                Group group{p->area, p, t, 1};
+                for (auto it = groups.begin(); it != groups.end();) {
+                    if (it->box.overlaps(group.box)) {
+                        group.box = unite(group.box, it->box);
+                        group.members += it->members;
+                        groups.erase(it);
+                        it = groups.begin();  // the larger box may overlap one seen before
+                    } else {
+                        ++it;
+                    }
+                }
+                groups.push_back(group);
+            }
+        for (auto& tick : pictures) tick.clear();
+        std::vector<std::pair<const Group*, render::Picture>> copies;
+        for (const Group& g : groups)
+            if (g.members == 1)
+                pictures[g.tick].push_back(g.last);
+            else
+                copies.emplace_back(&g, render::Picture(g.box.width, g.box.height));
+        if (!copies.empty()) {
+            // The pixels copied under the lock; encoded after it, while the panel ticks on.
+            std::vector<std::uint64_t> versions;
+            {
+                std::lock_guard lock(mutex_);
+                for (auto& [g, copy] : copies) {
+                    cairo_t* cr = cairo_create(copy.surface());
+                    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+                    cairo_set_source_surface(cr, shown_.surface(), -g->box.x, -g->box.y);
+                    cairo_paint(cr);
+                    cairo_destroy(cr);
+                    versions.push_back(++picture_version_);
                 }
             }
-            groups.push_back(group);
+            std::size_t encoded = 0;
+            for (std::size_t i = 0; i < copies.size(); ++i) {
+                const auto& [g, copy] = copies[i];
+                const Rect box = g->box;
+                Patch patch{g->last->key,
+                            versions[i],
+                            box.x,
+                            box.y,
+                            box.width,
+                            box.height,
+                            encode_webp(copy.surface(), {0, 0, box.width, box.height})};
+                encoded += patch.webp.size();
+                cut_now.push_back({patch.key, box, patch_message(patch), std::move(patch.webp)});
+                pictures.back().push_back(&cut_now.back());
+            }
+            std::lock_guard lock(mutex_);
+            encoded_bytes_ += encoded;
+            pictures_ += copies.size();
+            for (const auto& [g, copy] : copies) merged_ += g->members - 1;
         }
-    // Each tick's pictures: the JSON and the bytes of each.
-    std::vector<std::vector<const FeedTick::Picture*>> pictures(batch.size());
-    std::vector<Group> merged;
-    for (const Group& g : groups) {
-        if (g.members == 1)
-            pictures[g.tick].push_back(&batch[g.tick]->pictures[g.picture]);
-        else
-            merged.push_back(g);
     }
-    std::deque<FeedTick::Picture> cut_now;  // stays where it is as it grows
-    if (!merged.empty()) {
+    if (replaced > 0) {
         std::lock_guard lock(mutex_);
-        for (const Group& g : merged) {
-            Patch patch = cut(batch[g.tick]->pictures[g.picture].key, g.box);
-            cut_now.push_back({patch.key, g.box, patch_message(patch), std::move(patch.webp)});
-            pictures.back().push_back(&cut_now.back());
-            merged_ += g.members - 1;
-        }
+        merged_ += replaced;
     }
+
     std::string out;
     for (std::size_t t = 0; t < batch.size(); ++t) {
         std::vector<const std::string*> json, webp;

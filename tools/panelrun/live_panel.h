@@ -151,9 +151,10 @@ class LivePanel {
     // panel as the pages that follow the feed have it), and the number of the last tick it
     // includes.
     std::string hello(std::uint64_t& seq);
-    // The ticks a page's stream took from the feed at once as frames of the event stream. Pictures
-    // that overlap, of one tick or several, go as one picture of the box around them, cut from
-    // the panel as it is now: a page that fell behind is sent each changed area once.
+    // The ticks a page's stream took from the feed at once as frames of the event stream. A
+    // picture that a later one of the same area covers is left out; from a few ticks on, the
+    // pictures that overlap go as one picture of the box around them, cut from the panel as it
+    // is now: a page that fell behind is sent each changed area once.
     std::string events(const Feed::Batch& batch);
     // The PNG of the whole panel ("panel") as the renderer draws it now; false for other keys.
     bool picture(const std::string& key, std::string& png);

@@ -23,6 +23,9 @@ struct Rect {
     bool overlaps(const Rect& o) const {
         return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
     }
+    bool contains(const Rect& o) const {
+        return x <= o.x && o.x + o.width <= x + width && y <= o.y && o.y + o.height <= y + height;
+    }
     bool operator==(const Rect&) const = default;
 };
 
