@@ -229,8 +229,8 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.server.post('/variable', key='token:74', value='3450'), 204)
         self.actions().move_to_element_with_offset(self.canvas, *self.offset('alt', 150, 60)) \
             .click().perform()
-        live.wait_until(lambda: self.driver.find_element(
-            'css selector', '#windows li[data-window="1003"]').get_attribute('data-open') == 'true',
+        live.wait_until(lambda: self.js(
+            'return [...live.windows.values()].find((w) => w.ident === 1003).open'),
             'window 1003 open')
         self.assertEqual(self.server.post('/variable', key='token:23', value='0x2280'), 204)
         time.sleep(0.3)
