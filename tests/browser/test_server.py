@@ -26,7 +26,8 @@ def assemble(messages):
         for p in m['patches']:
             picture = Image.open(io.BytesIO(p['bytes'])).convert('RGBA')
             assert picture.size == (p['w'], p['h']), p
-            canvas.paste(picture, (p['x'], p['y']))
+            # In place of what was there, or over it: its pixels are transparent or opaque.
+            canvas.paste(picture, (p['x'], p['y']), picture if p['over'] else None)
     return canvas
 
 

@@ -226,14 +226,17 @@ void LivePanel::tick() {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-Patch LivePanel::cut(std::string key, const Rect& area) {
+Patch LivePanel::cut(std::string key, const Rect& area, cairo_surface_t* from) {
+    const bool over = from != nullptr && changes_opaque(from, shown_.surface(), area);
     Patch patch{std::move(key),
                 ++picture_version_,
                 area.x,
                 area.y,
                 area.width,
                 area.height,
-                encode_webp(shown_.surface(), area)};
+                encode_webp(from != nullptr ? from : shown_.surface(), area,
+                            over ? shown_.surface() : nullptr),
+                over};
     encoded_bytes_ += patch.webp.size();
     ++pictures_;
     return patch;
@@ -307,9 +310,9 @@ std::optional<Changes> LivePanel::changes() {
         // Encoded only for a page that watches; one that connects later gets the whole panel.
         const bool cutting = feed_.watched();
         for (auto& [key, box] : changed) {
+            if (cutting) out.patches.push_back(cut(std::move(key), box, picture.surface()));
             copy_area(picture.surface(), shown_.surface(), box);
             ++shown_version_;
-            if (cutting) out.patches.push_back(cut(std::move(key), box));
         }
     }
 
@@ -466,7 +469,8 @@ std::string LivePanel::events(const Feed::Batch& batch) {
                             box.y,
                             box.width,
                             box.height,
-                            encode_webp(copy.surface(), {0, 0, box.width, box.height})};
+                            encode_webp(copy.surface(), {0, 0, box.width, box.height}),
+                            false};
                 encoded += patch.webp.size();
                 cut_now.push_back({patch.key, box, patch_message(patch), std::move(patch.webp)});
                 pictures.back().push_back(&cut_now.back());

@@ -48,11 +48,14 @@ struct LiveState {
 
 // A picture cut from the panel picture: the part of the area named `key` ("panel",
 // "window/INDEX", "gauge/ALIAS") that changed, numbered `version`, its lossless WebP in `webp`.
+// Drawn in place of what the page shows there, or `over` it: then its transparent pixels are
+// those that did not change.
 struct Patch {
     std::string key;
     std::uint64_t version = 0;
     int x = 0, y = 0, width = 0, height = 0;
     std::string webp;
+    bool over = false;
 };
 
 struct WindowChange {
@@ -175,8 +178,9 @@ class LivePanel {
     void update();
     void track_variables();
     std::optional<double> value_of(const Tracked& t);
-    // The patch of `area` of the pages' copy of the panel, under a new version.
-    Patch cut(std::string key, const Rect& area);
+    // The patch of `area` of `from` (the pages' copy of the panel when null), under a new
+    // version: drawn over the pages' copy when every pixel that changed is opaque.
+    Patch cut(std::string key, const Rect& area, cairo_surface_t* from = nullptr);
     // What changed since the last call; nullopt for nothing.
     std::optional<Changes> changes();
     std::vector<LogEntry> log_entries();

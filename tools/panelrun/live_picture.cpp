@@ -70,8 +70,21 @@ void copy_area(cairo_surface_t* from, cairo_surface_t* to, const Rect& area) {
     cairo_surface_mark_dirty_rectangle(to, area.x, area.y, area.width, area.height);
 }
 
-std::string encode_webp(cairo_surface_t* surface, const Rect& area) {
+bool changes_opaque(cairo_surface_t* now, cairo_surface_t* before, const Rect& area) {
+    cairo_surface_flush(now);
+    cairo_surface_flush(before);
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        const std::uint32_t* a = row(now, y) + area.x;
+        const std::uint32_t* b = row(before, y) + area.x;
+        for (int x = 0; x < area.width; ++x)
+            if (a[x] != b[x] && (a[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+std::string encode_webp(cairo_surface_t* surface, const Rect& area, cairo_surface_t* before) {
     cairo_surface_flush(surface);
+    if (before != nullptr) cairo_surface_flush(before);
     WebPConfig config;
     WebPPicture picture;
     if (!WebPConfigInit(&config) || !WebPPictureInit(&picture))
@@ -87,11 +100,14 @@ std::string encode_webp(cairo_surface_t* surface, const Rect& area) {
     // with straight colour, undone as Cairo's own PNG writer undoes it.
     for (int y = 0; y < area.height; ++y) {
         const std::uint32_t* in = row(surface, area.y + y) + area.x;
+        const std::uint32_t* old = before != nullptr ? row(before, area.y + y) + area.x : nullptr;
         std::uint32_t* out = picture.argb + static_cast<std::size_t>(y) * picture.argb_stride;
         for (int x = 0; x < area.width; ++x) {
             const std::uint32_t argb = in[x];
             const std::uint32_t a = argb >> 24;
-            if (a == 0xFF) {
+            if (old != nullptr && old[x] == argb) {
+                out[x] = 0;
+            } else if (a == 0xFF) {
                 out[x] = argb;
             } else if (a == 0) {
                 out[x] = 0;

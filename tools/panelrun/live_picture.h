@@ -41,8 +41,15 @@ std::optional<Rect> changed_box(cairo_surface_t* now, cairo_surface_t* before, c
 // Copies `area` of one ARGB32 surface onto the same place of another of the same size.
 void copy_area(cairo_surface_t* from, cairo_surface_t* to, const Rect& area);
 
+// Whether every pixel of `area` that differs between the two surfaces is opaque in `now`: then
+// the pixels that did not change can be sent transparent, and drawn over the old picture.
+bool changes_opaque(cairo_surface_t* now, cairo_surface_t* before, const Rect& area);
+
 // `area` of an ARGB32 surface (premultiplied) as a lossless WebP (straight alpha): decoded, the
-// same pixels a PNG of png_file.h gives. Throws std::runtime_error when the encoder fails.
-std::string encode_webp(cairo_surface_t* surface, const Rect& area);
+// same pixels a PNG of png_file.h gives. With `before` (changes_opaque() true), the pixels equal
+// in both are left transparent: the picture drawn over `before` gives `surface`, and the runs of
+// unchanged detail cost next to nothing. Throws std::runtime_error when the encoder fails.
+std::string encode_webp(cairo_surface_t* surface, const Rect& area,
+                        cairo_surface_t* before = nullptr);
 
 }  // namespace panelrun

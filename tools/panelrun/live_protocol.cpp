@@ -193,7 +193,8 @@ json::Value patch_json(const Patch& patch) {
             {"y", patch.y},
             {"w", patch.width},
             {"h", patch.height},
-            {"size", patch.webp.size()}};
+            {"size", patch.webp.size()},
+            {"over", patch.over}};
 }
 
 json::Value var_json(const VariableValue& var) {

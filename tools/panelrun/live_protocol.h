@@ -27,7 +27,9 @@ void add_routes(httplib::Server& server, LivePanel& live);
 // {"type":"tick","tick":T,"state":STATE,"windows":[{"index","ident","open"}...],"log":[ENTRY...],
 // "vars":[VAR...]}: a tick's message but for its pictures, which tick_event adds.
 std::string tick_message(const Changes& changes);
-// {"key":KEY,"v":VERSION,"x":X,"y":Y,"w":W,"h":H,"size":BYTES OF ITS WEBP}
+// {"key":KEY,"v":VERSION,"x":X,"y":Y,"w":W,"h":H,"size":BYTES OF ITS WEBP,"over":OVER}: OVER
+// true, the picture is drawn over what the page shows (its transparent pixels keep it), else in
+// its place.
 std::string patch_message(const Patch& patch);
 // A tick_message with "patches":[PATCH...] added.
 std::string tick_event(const std::string& tick, const std::vector<const std::string*>& patches);

@@ -34,7 +34,8 @@ window.live = live;
 // ---------------------------------------------------------------------------------------------
 // Pictures: every message's patches are drawn after those of the messages before it, whatever
 // order they are decoded in. Each comes with its message: a lossless WebP of the part of the
-// panel that changed.
+// panel that changed, drawn in place of what was there, or over it (its transparent pixels are
+// those that did not change).
 // ---------------------------------------------------------------------------------------------
 
 let drawing = Promise.resolve();
@@ -50,7 +51,7 @@ function drawPatches(patches) {
   drawing = drawing.then(() => Promise.all(loads)).then((images) => {
     images.forEach((image, i) => {
       const p = patches[i];
-      ctx.clearRect(p.x, p.y, p.w, p.h);
+      if (!p.over) ctx.clearRect(p.x, p.y, p.w, p.h);
       if (image) {
         ctx.drawImage(image, p.x, p.y);
         image.close();
