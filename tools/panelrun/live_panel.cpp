@@ -370,29 +370,46 @@ LiveState LivePanel::state() const {
 // ---------------------------------------------------------------------------------------------
 
 std::string LivePanel::hello(std::uint64_t& seq) {
-    std::lock_guard lock(mutex_);
-    const render::PanelConfig& config = session_.panel.config();
-    const render::Picture& picture = session_.panel.render(session_.renderer, light_);
-    Hello out{.tick = session_.host.variables().get(TICK18),
-              .state = state(),
-              .width = picture.width(),
-              .height = picture.height(),
-              .config = &config,
-              .open = {},
-              .gauges = &session_.panel.boxes(),
-              .vars = {},
-              .log = &recent_log_,
-              .panel = {}};
-    if (whole_.webp.empty() || whole_.version != shown_version_) {
-        whole_ = cut("panel", {0, 0, shown_.width(), shown_.height()});
-        whole_.version = shown_version_;
+    // What the page needs, taken under the lock; the whole panel encoded after it when it
+    // changed since the last page was sent it, so that the panel ticks on meanwhile.
+    std::deque<LogEntry> log;
+    render::Picture copy;
+    Hello out;
+    {
+        std::lock_guard lock(mutex_);
+        const render::PanelConfig& config = session_.panel.config();
+        out = {.tick = session_.host.variables().get(TICK18),
+               .state = state(),
+               .width = shown_.width(),
+               .height = shown_.height(),
+               .config = &config,
+               .open = {},
+               .gauges = &session_.panel.boxes(),
+               .vars = {},
+               .log = &log,
+               .panel = {}};
+        log = recent_log_;
+        for (const render::WindowSection& window : config.windows)
+            out.open.push_back(session_.host.window_open(window.ident));
+        for (const Tracked& t : tracked_)
+            out.vars.push_back({t.key, value_of(t), t.label, t.readers});
+        seq = seq_;
+        if (!whole_.webp.empty() && whole_.version == shown_version_) {
+            out.panel = whole_;
+        } else {
+            copy = render::Picture(out.width, out.height);
+            copy_area(shown_.surface(), copy.surface(), {0, 0, out.width, out.height});
+            out.panel = {"panel", shown_version_, 0, 0, out.width, out.height, {}, false};
+        }
     }
-    out.panel = whole_;
-    for (const render::WindowSection& window : config.windows)
-        out.open.push_back(session_.host.window_open(window.ident));
-    for (const Tracked& t : tracked_) out.vars.push_back({t.key, value_of(t), t.label, t.readers});
-    seq = seq_;
-    return frame(hello_message(out), {&whole_.webp});
+    if (out.panel.webp.empty()) {
+        out.panel.webp = encode_webp(copy.surface(), {0, 0, out.width, out.height});
+        std::lock_guard lock(mutex_);
+        encoded_bytes_ += out.panel.webp.size();
+        ++pictures_;
+        if (whole_.webp.empty() || whole_.version < out.panel.version) whole_ = out.panel;
+    }
+    return frame(hello_message(out), {&out.panel.webp});
 }
 
 std::string LivePanel::events(const Feed::Batch& batch) {
