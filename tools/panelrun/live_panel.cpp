@@ -372,6 +372,7 @@ LiveState LivePanel::state() const {
 std::string LivePanel::hello(std::uint64_t& seq) {
     // What the page needs, taken under the lock; the whole panel encoded after it when it
     // changed since the last page was sent it, so that the panel ticks on meanwhile.
+    std::lock_guard encoding(encoding_);
     std::deque<LogEntry> log;
     render::Picture copy;
     Hello out;
@@ -464,6 +465,7 @@ std::string LivePanel::events(const Feed::Batch& batch) {
                 copies.emplace_back(&g, render::Picture(g.box.width, g.box.height));
         if (!copies.empty()) {
             // The pixels copied under the lock; encoded after it, while the panel ticks on.
+            std::lock_guard encoding(encoding_);
             std::vector<std::uint64_t> versions;
             {
                 std::lock_guard lock(mutex_);

@@ -187,6 +187,9 @@ class LivePanel {
     LiveState state() const;
 
     std::mutex mutex_;
+    // Taken by a page's thread for an encoding of its own (the whole panel, or what it fell
+    // behind on) outside mutex_: one at a time, so that the heap holds one encoder's buffers.
+    std::mutex encoding_;
     ReadRecorder reads_;
     PanelSession session_;
     std::vector<char> sent_open_;             // by window
