@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks (benchmarks/): benchmarks.sh [--smoke] [BUILD_DIR]
 #   benchmarks.sh          every benchmark, three repetitions, the medians (a few minutes), then
-#                          the live panel idle and flying, 10 s each (live_benchmark.py)
-#   benchmarks.sh --smoke  every benchmark once, briefly, the live panel 2 s a phase: they build
+#                          the live panel flying with 0 to 8 pages, 10 s each (live_benchmark.py)
+#   benchmarks.sh --smoke  every benchmark once, briefly, the live panel 2 s a case: they build
 #                          and run (CI)
 # The figures mean most on an idle machine; docs/performance.md gives ours.
 set -euo pipefail

@@ -128,16 +128,24 @@ class Server:
 
 
 class EventStream:
-    """The server's event stream read off a socket: messages as dicts, and the bytes that came."""
+    """The server's event stream read off a socket: messages as dicts (each patch's picture in
+    its "bytes"), and the bytes that came."""
 
-    def __init__(self, server):
-        self.sock = socket.create_connection(('127.0.0.1', server.port), timeout=10)
+    def __init__(self, server, receive_buffer=None):
+        """receive_buffer: the socket's receive buffer in bytes, small for a page that reads
+        little."""
+        self.sock = socket.socket()
+        if receive_buffer:
+            self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, receive_buffer)
+        self.sock.settimeout(10)
+        self.sock.connect(('127.0.0.1', server.port))
         self.sock.sendall(b'GET /events HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n')
         self.buffer = b''
         self.received = 0
         head = self._until(b'\r\n\r\n', 10)
         assert b' 200 ' in head.split(b'\r\n')[0], head
-        assert b'text/event-stream' in head, head
+        assert b'application/octet-stream' in head, head
+        self.frames = b''  # the stream's bytes, its chunks joined
 
     def close(self):
         self.sock.close()
@@ -158,15 +166,60 @@ class EventStream:
         return part
 
     def next(self, timeout=5):
-        """The next message; socket.timeout when none comes in time."""
-        size = int(self._until(b'\r\n', timeout), 16)
+        """The messages of the next chunk; socket.timeout when none comes in time (what came of
+        it is kept)."""
         end = time.monotonic() + timeout
-        while len(self.buffer) < size + 2:
+        while True:
+            line = self.buffer.find(b'\r\n')
+            if line >= 0:
+                size, start = int(self.buffer[:line], 16), line + 2
+                if len(self.buffer) >= start + size + 2:
+                    self.frames += self.buffer[start:start + size]
+                    self.buffer = self.buffer[start + size + 2:]
+                    messages = self._take_frames()
+                    if messages:
+                        return messages
+                    continue
             self._fill(max(0.001, end - time.monotonic()))
-        chunk, self.buffer = self.buffer[:size], self.buffer[size + 2:]
-        events = [e for e in chunk.decode().split('\n\n') if e.startswith('data: ')]
-        assert len(events) >= 1, chunk
-        return [json.loads(e[len('data: '):]) for e in events]
+
+    def _take_frames(self):
+        """The whole frames received: the lengths of the JSON and of the pictures (4 bytes
+        each, big-endian), the JSON, the pictures in the order of its patches."""
+        messages = []
+        while len(self.frames) >= 8:
+            json_bytes = int.from_bytes(self.frames[:4], 'big')
+            picture_bytes = int.from_bytes(self.frames[4:8], 'big')
+            end = 8 + json_bytes + picture_bytes
+            if len(self.frames) < end:
+                break
+            message = json.loads(self.frames[8:8 + json_bytes])
+            at = 8 + json_bytes
+            for patch in message['patches']:
+                patch['bytes'] = self.frames[at:at + patch['size']]
+                at += patch['size']
+            assert at == end, message
+            messages.append(message)
+            self.frames = self.frames[end:]
+        return messages
+
+    def until_silent(self, seconds=1.0):
+        """Every message until none comes for that long."""
+        messages = []
+        while True:
+            try:
+                messages += self.next(timeout=seconds)
+            except socket.timeout:
+                return messages
+
+    def read_for(self, seconds):
+        """Every message that comes in that many seconds."""
+        messages, end = [], time.monotonic() + seconds
+        while time.monotonic() < end:
+            try:
+                messages += self.next(timeout=max(0.001, end - time.monotonic()))
+            except socket.timeout:
+                pass
+        return messages
 
     def silent_for(self, seconds):
         """True when not one byte comes for that long."""

@@ -1,6 +1,7 @@
 """The live page in headless Chromium: the mouse on the panel reaches the gauges as a script's
 click, hold and drag do, hovering shows the help, the side panel edits variables, and the page
 shows the panel as the golden picture does."""
+import base64
 import io
 import os
 import tempfile
@@ -16,6 +17,16 @@ const data = document.getElementById('panel').getContext('2d').getImageData(x, y
 let sum = 0;
 for (let i = 0; i < data.length; ++i) sum = (sum * 31 + data[i]) >>> 0;
 return sum;
+'''
+
+# The canvas's RGBA bytes, base64.
+CANVAS_BYTES = '''
+const canvas = document.getElementById('panel');
+const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+let text = '';
+for (let i = 0; i < data.length; i += 0x8000)
+  text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+return btoa(text);
 '''
 
 GOLDEN = os.path.join(live.HERE, 'golden', 'live_panel.png')
@@ -210,6 +221,32 @@ class PageTest(unittest.TestCase):
         # A step sends a message only when something changed: make something change.
         self.server.post('/variable', key='token:74', value='3100')
         live.wait_until(lambda: tick() == held + 1, 'one update')
+
+    def test_the_canvas_holds_the_picture_the_renderer_draws_after_changes(self):
+        from PIL import Image
+        # The altimeter moved, window 1003 opened by its dial, a radio's readout changed, then
+        # the panel paused: the pictures the page drew add up to the renderer's whole picture.
+        self.assertEqual(self.server.post('/variable', key='token:74', value='3450'), 204)
+        self.actions().move_to_element_with_offset(self.canvas, *self.offset('alt', 150, 60)) \
+            .click().perform()
+        live.wait_until(lambda: self.js(
+            'return [...live.windows.values()].find((w) => w.ident === 1003).open'),
+            'window 1003 open')
+        self.assertEqual(self.server.post('/variable', key='token:23', value='0x2280'), 204)
+        time.sleep(0.3)
+        self.assertEqual(self.server.post('/control', action='pause'), 204)
+        live.wait_until(lambda: self.js('return live.state.paused'), 'paused')
+        time.sleep(0.3)
+        self.settle()
+        width, height = (int(self.canvas.get_attribute(n)) for n in ('width', 'height'))
+        shown = Image.frombytes('RGBA', (width, height), base64.b64decode(self.js(CANVAS_BYTES)))
+        drawn = Image.open(io.BytesIO(self.server.get('/picture/panel.png'))).convert('RGBA')
+        # The canvas keeps colour premultiplied by alpha, as the renderer does: compared so, a
+        # pixel may differ by the rounding of its straight colour.
+        premultiplied = lambda p: tuple((c * p[3] + 127) // 255 for c in p[:3]) + (p[3],)
+        differing = sum(1 for p, q in zip(shown.getdata(), drawn.getdata())
+                        if max(abs(a - b) for a, b in zip(premultiplied(p), premultiplied(q))) > 1)
+        self.assertEqual(differing, 0)
 
     def test_the_page_shows_the_golden_panel(self):
         from PIL import Image, ImageChops

@@ -1,13 +1,52 @@
-"""`panelrun serve` from the outside, without a browser: where it listens, how it stops, and what
-its event stream sends (nothing while nothing changes; only what changed otherwise)."""
+"""`panelrun serve` from the outside, without a browser: where it listens, how it stops, what its
+event stream sends (nothing while nothing changes; only what changed otherwise), and what each
+page may cost it."""
+import io
 import signal
+import socket
 import subprocess
 import os
 import tempfile
+import time
 import unittest
 import urllib.parse
 
 import live
+
+try:
+    from PIL import Image
+except ImportError:
+    Image = None
+
+
+def assemble(messages):
+    """The panel as the page draws it: each message's pictures in order over those before."""
+    [hello] = [m for m in messages[:1] if m['type'] == 'hello']
+    canvas = Image.new('RGBA', (hello['width'], hello['height']))
+    for m in messages:
+        for p in m['patches']:
+            picture = Image.open(io.BytesIO(p['bytes'])).convert('RGBA')
+            assert picture.size == (p['w'], p['h']), p
+            # In place of what was there, or over it: its pixels are transparent or opaque.
+            canvas.paste(picture, (p['x'], p['y']), picture if p['over'] else None)
+    return canvas
+
+
+def differing(a, b):
+    """The pixels that differ between two RGBA pictures (transparent ones alike whatever their
+    colour)."""
+    assert a.size == b.size, (a.size, b.size)
+    clear = lambda pixel: (0, 0, 0, 0) if pixel[3] == 0 else pixel
+    return sum(1 for p, q in zip(a.getdata(), b.getdata()) if clear(p) != clear(q))
+
+
+def flying_script(test):
+    """The test panel's values with a climb: the altimeter moves at nearly every update."""
+    with tempfile.NamedTemporaryFile('w', suffix='.panel', delete=False) as script:
+        with open(live.VALUES) as values:
+            script.write(values.read() + '\nsim climb 1000\n')
+    test.addCleanup(os.unlink, script.name)
+    return script.name
 
 
 class ServeTest(unittest.TestCase):
@@ -75,10 +114,13 @@ class ServeTest(unittest.TestCase):
                 messages += stream.next()
             keys = {p['key'] for m in messages for p in m['patches']}
             self.assertEqual(keys, {'gauge/alt'})
+            # Only the part that changed (the needles), within the gauge's box, as a WebP.
             patch = next(p for m in messages for p in m['patches'])
-            self.assertEqual((patch['x'], patch['y'], patch['w']), (460, 20, 250))
-            png = server.get(f"/picture/gauge/alt.png?v={patch['v']}")
-            self.assertEqual(png[:8], b'\x89PNG\r\n\x1a\n')
+            self.assertTrue(460 <= patch['x'] and patch['x'] + patch['w'] <= 460 + 250, patch)
+            self.assertTrue(20 <= patch['y'] and patch['y'] + patch['h'] <= 20 + 250, patch)
+            self.assertLess(patch['w'] * patch['h'], 250 * 250 // 2)
+            webp = patch['bytes']
+            self.assertEqual((webp[:4], webp[8:12]), (b'RIFF', b'WEBP'))
             changed = {v['key']: v['value'] for m in messages for v in m['vars']}
             self.assertEqual(changed, {'token:74': 3000})
             stream.close()
@@ -178,6 +220,97 @@ class ServeTest(unittest.TestCase):
             self.assertEqual(server.request('/stats', headers={'Cookie': 'panel_token=x'})[0], 401)
             self.assertEqual(server.request('/control', b'action=pause',
                                             {'Cookie': cookie})[0], 204)
+
+
+class ClientsTest(unittest.TestCase):
+    """What pages may cost: a bounded number, each a bounded queue, none that stops reading kept,
+    and a page that falls behind sent newer pictures in place of older ones."""
+
+    @unittest.skipIf(Image is None, 'python3-pil is not installed')
+    def test_a_page_reading_or_behind_assembles_the_picture_the_renderer_draws(self):
+        with live.Server() as server:
+            reader = live.EventStream(server)
+            messages = reader.next()
+            gauges = {g['alias']: g for g in messages[0]['gauges']}
+            # A page with a small receive buffer that reads nothing while the panel changes: its
+            # connection fills with the first whole panels, and what comes after waits.
+            behind = live.EventStream(server, receive_buffer=4096)
+            behind_messages = behind.next()
+            messages += reader.until_silent()
+
+            # The whole panel five times (the light), the altimeter in steps, window 1003 opened
+            # by the altimeter's dial over the panel, a radio's readout.
+            alt = gauges['alt']
+            dial = [int(alt['x'] + 150 * alt['w'] / alt['own_w']),
+                    int(alt['y'] + 60 * alt['h'] / alt['own_h'])]
+            for action in ('night', 'day', 'night', 'day', 'night'):
+                self.assertEqual(server.post('/control', action=action), 204)
+                time.sleep(0.15)
+            for value in (3000, 3150, 4500, 4700, 5900):
+                self.assertEqual(server.post('/variable', key='token:74', value=value), 204)
+                time.sleep(0.06)
+            for kind in ('down', 'up'):
+                self.assertEqual(server.post('/mouse', kind=kind, x=dial[0], y=dial[1]), 204)
+            self.assertEqual(server.post('/variable', key='token:23', value='0x2280'), 204)
+            self.assertEqual(server.post('/control', action='pause'), 204)
+            messages += reader.until_silent(1.5)
+            behind_messages += behind.until_silent(2.0)
+            self.assertTrue(any(w['open'] for m in messages[1:] for w in m['windows']))
+
+            drawn = Image.open(io.BytesIO(server.get('/picture/panel.png'))).convert('RGBA')
+            for page, got in (('reading', messages), ('behind', behind_messages)):
+                with self.subTest(page=page):
+                    self.assertEqual(differing(assemble(got), drawn), 0)
+            # The page behind was sent fewer pictures: newer ones in place of older.
+            count = lambda got: sum(len(m['patches']) for m in got)
+            self.assertLess(count(behind_messages), count(messages))
+            self.assertGreater(server.stats()['merged'], 0)
+            reader.close()
+            behind.close()
+
+    def test_pages_beyond_the_cap_are_refused_and_other_requests_still_answered(self):
+        with live.Server() as server:
+            streams = [live.EventStream(server) for _ in range(16)]
+            for stream in streams:
+                self.assertEqual(stream.next()[0]['type'], 'hello')
+            with self.assertRaises(live.urllib.error.HTTPError) as refused:
+                server.get('/events')
+            self.assertEqual(refused.exception.code, 503)
+            self.assertIn(b'too many pages open (at most 16)', refused.exception.read())
+            # Requests still answered at once with every page connected.
+            start = time.monotonic()
+            for _ in range(20):
+                self.assertIn(b'<canvas', server.get('/'))
+                self.assertEqual(server.post('/control', action='step'), 204)
+            self.assertLess(time.monotonic() - start, 5)
+            # A page that leaves makes room for another.
+            streams.pop().close()
+            live.wait_until(lambda: server.stats()['pages'] == 15, 'the page that left gone')
+            streams.append(live.EventStream(server))
+            self.assertEqual(streams[-1].next()[0]['type'], 'hello')
+            for stream in streams:
+                stream.close()
+
+    def test_a_page_that_reads_nothing_is_dropped_and_one_that_reads_is_kept(self):
+        with live.Server(script=flying_script(self)) as server:
+            reader = live.EventStream(server)
+            reader.next()
+            stalled = live.EventStream(server, receive_buffer=4096)
+            stalled.next()
+            # Whole panels (the light switched) fill the stalled page's connection; it is dropped
+            # some seconds later, the other page still served.
+            for action in ('night', 'day') * 3:
+                self.assertEqual(server.post('/control', action=action), 204)
+                reader.read_for(0.2)
+            end = time.monotonic() + 30
+            while server.stats()['pages'] != 1:
+                self.assertLess(time.monotonic(), end, 'the page that reads nothing kept')
+                reader.read_for(0.5)
+            self.assertTrue(reader.read_for(1.0), 'no message for the page that reads')
+            with self.assertRaises((EOFError, ConnectionError)):
+                stalled.read_for(3.0)
+            reader.close()
+            stalled.close()
 
 
 if __name__ == '__main__':

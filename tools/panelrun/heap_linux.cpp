@@ -21,6 +21,10 @@ void prepare_heap_for_drawing() {
     if (mallopt(M_MMAP_THRESHOLD, kMmapThreshold) != 1 ||
         mallopt(M_TRIM_THRESHOLD, kTrimThreshold) != 1 || mallopt(M_TOP_PAD, kTopPad) != 1)
         return;  // another allocator (a sanitizer's): leave it alone
+    // Every thread in the one heap: an arena of a thread's own would keep the most it ever held
+    // (nothing is handed back, as above), and the live server's page threads each encode the
+    // whole panel now and then, tens of megabytes.
+    mallopt(M_ARENA_MAX, 1);
     void* grow = std::malloc(1 << 20);
     if (grow == nullptr) return;
     const auto start = reinterpret_cast<std::uintptr_t>(grow);

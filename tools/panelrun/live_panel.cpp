@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "element_view.h"
 #include "live_protocol.h"
@@ -26,6 +27,9 @@ struct Turn {
 constexpr std::size_t kRecentLog = 300;
 // Ticks between two sendings of a repeating note's count: a second.
 constexpr double kNoteInterval = 18;
+// Ticks a page takes at once from which the pictures that overlap are sent as one, cut afresh:
+// a page this far behind (a fifth of a second) is sent each changed area once.
+constexpr std::size_t kMergeTicks = 4;
 
 bool same(const std::optional<double>& a, const std::optional<double>& b) {
     if (a.has_value() != b.has_value()) return false;
@@ -54,6 +58,10 @@ LivePanel::LivePanel(const PanelOptions& options) : session_(options), light_(op
                 if (var->id != 0) readers[var->id].insert(box.gauge->alias());
     sent_open_.assign(config.windows.size(), 0);
     sent_frames_.assign(session_.panel.boxes().size(), 0);
+    // The pages' copy of the panel starts as it is drawn now.
+    const render::Picture& picture = session_.panel.render(session_.renderer, light_);
+    shown_ = render::Picture(picture.width(), picture.height());
+    copy_area(picture.surface(), shown_.surface(), {0, 0, picture.width(), picture.height()});
     for (const auto& [token, aliases] : readers) {
         std::string list;
         for (const std::string& alias : aliases) list += (list.empty() ? "" : " ") + alias;
@@ -242,22 +250,36 @@ void LivePanel::tick() {
     }
     if (!paused_ || step_) update();
     step_ = false;
-    if (const std::optional<Changes> changed = changes()) {
-        std::string message = tick_message(*changed);
+    if (std::optional<Changes> changed = changes()) {
+        auto message = std::make_shared<FeedTick>();
+        message->seq = ++seq_;
+        message->json = tick_message(*changed);
+        for (Patch& patch : changed->patches)
+            message->pictures.push_back({patch.key,
+                                         {patch.x, patch.y, patch.width, patch.height},
+                                         patch_message(patch),
+                                         std::move(patch.webp)});
         ++messages_;
-        message_bytes_ += message.size();
+        message_bytes_ += message->bytes();
         feed_.publish(std::move(message));
     }
     busy_seconds_ +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-Patch LivePanel::cut(const render::Picture& picture, Patch patch) {
-    std::string png =
-        render::encode_png(picture.surface(), patch.x, patch.y, patch.width, patch.height);
-    encoded_bytes_ += png.size();
-    patch.version = ++picture_version_;
-    pictures_[patch.key] = {patch.version, std::move(png)};
+Patch LivePanel::cut(std::string key, const Rect& area, cairo_surface_t* from) {
+    const bool over = from != nullptr && changes_opaque(from, shown_.surface(), area);
+    Patch patch{std::move(key),
+                ++picture_version_,
+                area.x,
+                area.y,
+                area.width,
+                area.height,
+                encode_webp(from != nullptr ? from : shown_.surface(), area,
+                            over ? shown_.surface() : nullptr),
+                over};
+    encoded_bytes_ += patch.webp.size();
+    ++pictures_;
     return patch;
 }
 
@@ -266,18 +288,19 @@ std::optional<Changes> LivePanel::changes() {
     const render::PanelConfig& config = session_.panel.config();
     Changes out{.tick = host.variables().get(TICK18), .state = {}};
     const render::Picture& picture = session_.panel.render(session_.renderer, light_);
+    if (shown_.width() != picture.width() || shown_.height() != picture.height()) {
+        shown_ = render::Picture(picture.width(), picture.height());
+        first_ = true;
+    }
     if (first_ || session_.panel.version() != drawn_version_) {
         drawn_version_ = session_.panel.version();
-        // Cut only for a page that watches; one that connects later gets the whole panel.
-        const bool cutting = feed_.watched();
         const bool whole = first_ || light_ != sent_light_;
         first_ = false;
         sent_light_ = light_;
-        if (whole && cutting) {
-            out.patches.push_back(
-                cut(picture, {"panel", 0, 0, 0, picture.width(), picture.height()}));
-            panel_cut_ = drawn_version_;
-        }
+        // The areas that may have changed, by key: the whole panel, the windows that opened or
+        // closed, the gauges whose frames changed in the others.
+        std::vector<std::pair<std::string, Rect>> areas;
+        if (whole) areas.push_back({"panel", {0, 0, picture.width(), picture.height()}});
         std::vector<char> redrawn(config.windows.size(), whole);
         for (std::size_t w = 0; w < config.windows.size(); ++w) {
             const render::WindowSection& window = config.windows[w];
@@ -285,9 +308,10 @@ std::optional<Changes> LivePanel::changes() {
             if (open == (sent_open_[w] != 0)) continue;
             sent_open_[w] = open;
             out.windows.push_back({w, window.ident, open});
-            if (!redrawn[w] && cutting)
-                out.patches.push_back(cut(picture, {"window/" + std::to_string(w), 0, window.x,
-                                                    window.y, window.width, window.height}));
+            if (!redrawn[w])
+                areas.push_back({"window/" + std::to_string(w),
+                                 clip({window.x, window.y, window.width, window.height},
+                                      picture.width(), picture.height())});
             redrawn[w] = true;
         }
         const std::vector<render::GaugeBox>& boxes = session_.panel.boxes();
@@ -298,11 +322,38 @@ std::optional<Changes> LivePanel::changes() {
                 session_.renderer.render(*box.gauge, host.selection(), light_).version;
             if (version == sent_frames_[b]) continue;
             sent_frames_[b] = version;
-            if (redrawn[box.window] || !cutting) continue;
+            if (redrawn[box.window]) continue;
             const std::optional<cairo_rectangle_int_t> area = session_.panel.visible_area(box);
             if (!area) continue;
-            out.patches.push_back(cut(picture, {"gauge/" + box.gauge->alias(), 0, area->x, area->y,
-                                                area->width, area->height}));
+            areas.push_back(
+                {"gauge/" + box.gauge->alias(), clip({area->x, area->y, area->width, area->height},
+                                                     picture.width(), picture.height())});
+        }
+        // Of each area the box around the pixels that differ from the pages' copy; boxes that
+        // overlap go as one, so that no pixel is sent twice in a tick.
+        std::vector<std::pair<std::string, Rect>> changed;
+        for (const auto& [key, area] : areas) {
+            if (area.empty()) continue;
+            std::optional<Rect> box = changed_box(picture.surface(), shown_.surface(), area);
+            if (!box) continue;
+            std::string name = key;
+            for (auto it = changed.begin(); it != changed.end();) {
+                if (it->second.overlaps(*box)) {
+                    *box = unite(*box, it->second);
+                    changed.erase(it);
+                    it = changed.begin();  // the larger box may overlap one seen before
+                } else {
+                    ++it;
+                }
+            }
+            changed.push_back({std::move(name), *box});
+        }
+        // Encoded only for a page that watches; one that connects later gets the whole panel.
+        const bool cutting = feed_.watched();
+        for (auto& [key, box] : changed) {
+            if (cutting) out.patches.push_back(cut(std::move(key), box, picture.surface()));
+            copy_area(picture.surface(), shown_.surface(), box);
+            ++shown_version_;
         }
     }
 
@@ -380,37 +431,157 @@ LiveState LivePanel::state() const {
 // ---------------------------------------------------------------------------------------------
 
 std::string LivePanel::hello(std::uint64_t& seq) {
-    const Turn turn(mutex_);
-    const render::PanelConfig& config = session_.panel.config();
-    const render::Picture& picture = session_.panel.render(session_.renderer, light_);
-    Hello out{.tick = session_.host.variables().get(TICK18),
-              .state = state(),
-              .width = picture.width(),
-              .height = picture.height(),
-              .config = &config,
-              .open = {},
-              .gauges = &session_.panel.boxes(),
-              .vars = {},
-              .log = &recent_log_,
-              .panel = {}};
-    if (panel_cut_ == session_.panel.version() && pictures_.contains("panel")) {
-        out.panel = {"panel", pictures_["panel"].first, 0, 0, picture.width(), picture.height()};
-    } else {
-        out.panel = cut(picture, {"panel", 0, 0, 0, picture.width(), picture.height()});
-        panel_cut_ = session_.panel.version();
+    // What the page needs, taken under the lock; the whole panel encoded after it when it
+    // changed since the last page was sent it, so that the panel ticks on meanwhile.
+    std::lock_guard encoding(encoding_);
+    std::deque<LogEntry> log;
+    render::Picture copy;
+    Hello out;
+    {
+        const Turn turn(mutex_);
+        const render::PanelConfig& config = session_.panel.config();
+        out = {.tick = session_.host.variables().get(TICK18),
+               .state = state(),
+               .width = shown_.width(),
+               .height = shown_.height(),
+               .config = &config,
+               .open = {},
+               .gauges = &session_.panel.boxes(),
+               .vars = {},
+               .log = &log,
+               .panel = {}};
+        log = recent_log_;
+        for (const render::WindowSection& window : config.windows)
+            out.open.push_back(session_.host.window_open(window.ident));
+        for (Tracked& t : tracked_) out.vars.push_back({t.key, value_of(t), t.label, t.readers});
+        seq = seq_;
+        if (!whole_.webp.empty() && whole_.version == shown_version_) {
+            out.panel = whole_;
+        } else {
+            copy = render::Picture(out.width, out.height);
+            copy_area(shown_.surface(), copy.surface(), {0, 0, out.width, out.height});
+            out.panel = {"panel", shown_version_, 0, 0, out.width, out.height, {}, false};
+        }
     }
-    for (const render::WindowSection& window : config.windows)
-        out.open.push_back(session_.host.window_open(window.ident));
-    for (Tracked& t : tracked_) out.vars.push_back({t.key, value_of(t), t.label, t.readers});
-    seq = feed_.last();
-    return hello_message(out);
+    if (out.panel.webp.empty()) {
+        out.panel.webp = encode_webp(copy.surface(), {0, 0, out.width, out.height});
+        const Turn turn(mutex_);
+        encoded_bytes_ += out.panel.webp.size();
+        ++pictures_;
+        if (whole_.webp.empty() || whole_.version < out.panel.version) whole_ = out.panel;
+    }
+    return frame(hello_message(out), {&out.panel.webp});
+}
+
+std::string LivePanel::events(const Feed::Batch& batch) {
+    // A picture that a later one of the same area covers is not sent: the later one paints all
+    // of it as it became.
+    std::vector<std::vector<const FeedTick::Picture*>> pictures(batch.size());
+    std::map<std::string_view, std::vector<Rect>> later;
+    std::uint64_t replaced = 0;
+    for (std::size_t t = batch.size(); t-- > 0;)
+        for (const FeedTick::Picture& p : batch[t]->pictures) {
+            std::vector<Rect>& areas = later[p.key];
+            if (std::ranges::any_of(areas, [&](const Rect& a) { return a.contains(p.area); })) {
+                ++replaced;
+                continue;
+            }
+            areas.push_back(p.area);
+            pictures[t].push_back(&p);
+        }
+    for (auto& tick : pictures) std::ranges::reverse(tick);
+
+    // A page further behind: the pictures left that overlap (by their box) go as one picture of
+    // the box around them, cut from the panel as it is now, with the last tick.
+    std::deque<FeedTick::Picture> cut_now;  // stays where it is as it grows
+    if (batch.size() >= kMergeTicks) {
+        struct Group {
+            Rect box;
+            const FeedTick::Picture* last;
+            std::size_t tick, members;
+        };
+        std::vector<Group> groups;
+        for (std::size_t t = 0; t < batch.size(); ++t)
+            for (const FeedTick::Picture* p : pictures[t]) {
+                Group group{p->area, p, t, 1};
+                for (auto it = groups.begin(); it != groups.end();) {
+                    if (it->box.overlaps(group.box)) {
+                        group.box = unite(group.box, it->box);
+                        group.members += it->members;
+                        groups.erase(it);
+                        it = groups.begin();  // the larger box may overlap one seen before
+                    } else {
+                        ++it;
+                    }
+                }
+                groups.push_back(group);
+            }
+        for (auto& tick : pictures) tick.clear();
+        std::vector<std::pair<const Group*, render::Picture>> copies;
+        for (const Group& g : groups)
+            if (g.members == 1)
+                pictures[g.tick].push_back(g.last);
+            else
+                copies.emplace_back(&g, render::Picture(g.box.width, g.box.height));
+        if (!copies.empty()) {
+            // The pixels copied under the lock; encoded after it, while the panel ticks on.
+            std::lock_guard encoding(encoding_);
+            std::vector<std::uint64_t> versions;
+            {
+                const Turn turn(mutex_);
+                for (auto& [g, copy] : copies) {
+                    cairo_t* cr = cairo_create(copy.surface());
+                    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+                    cairo_set_source_surface(cr, shown_.surface(), -g->box.x, -g->box.y);
+                    cairo_paint(cr);
+                    cairo_destroy(cr);
+                    versions.push_back(++picture_version_);
+                }
+            }
+            std::size_t encoded = 0;
+            for (std::size_t i = 0; i < copies.size(); ++i) {
+                const auto& [g, copy] = copies[i];
+                const Rect box = g->box;
+                Patch patch{g->last->key,
+                            versions[i],
+                            box.x,
+                            box.y,
+                            box.width,
+                            box.height,
+                            encode_webp(copy.surface(), {0, 0, box.width, box.height}),
+                            false};
+                encoded += patch.webp.size();
+                cut_now.push_back({patch.key, box, patch_message(patch), std::move(patch.webp)});
+                pictures.back().push_back(&cut_now.back());
+            }
+            const Turn turn(mutex_);
+            encoded_bytes_ += encoded;
+            pictures_ += copies.size();
+            for (const auto& [g, copy] : copies) merged_ += g->members - 1;
+        }
+    }
+    if (replaced > 0) {
+        const Turn turn(mutex_);
+        merged_ += replaced;
+    }
+
+    std::string out;
+    for (std::size_t t = 0; t < batch.size(); ++t) {
+        std::vector<const std::string*> json, webp;
+        for (const FeedTick::Picture* p : pictures[t]) {
+            json.push_back(&p->json);
+            webp.push_back(&p->webp);
+        }
+        out += frame(tick_event(batch[t]->json, json), webp);
+    }
+    return out;
 }
 
 bool LivePanel::picture(const std::string& key, std::string& png) {
+    if (key != "panel") return false;
     const Turn turn(mutex_);
-    const auto it = pictures_.find(key);
-    if (it == pictures_.end()) return false;
-    png = it->second.second;
+    const render::Picture& picture = session_.panel.render(session_.renderer, light_);
+    png = render::encode_png(picture.surface(), 0, 0, picture.width(), picture.height());
     return true;
 }
 
@@ -428,8 +599,9 @@ LiveStats LivePanel::stats() {
     const Turn turn(mutex_);
     const double uptime =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-    return {uptime,    ticks_,         updates_,       late_ticks_, busy_seconds_,
-            messages_, message_bytes_, encoded_bytes_, sent_bytes_, session_.panel.version()};
+    return {uptime,    ticks_,         updates_,          late_ticks_, busy_seconds_,
+            messages_, message_bytes_, encoded_bytes_,    sent_bytes_, session_.panel.version(),
+            pictures_, feed_.pages(),  feed_.overflows(), merged_};
 }
 
 }  // namespace panelrun

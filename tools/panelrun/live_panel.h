@@ -1,9 +1,10 @@
 // The panel state the live page shows: the host updated at 18 Hz on one thread, the mouse and the
 // side panel of the page acting on it between updates, and after each period what changed: the
-// pictures of the gauges and windows that changed (cut from the panel picture, PNG-encoded once
-// per version), the windows that opened or closed, the log of what the modules asked of the
-// simulator and the variables whose values moved. Nothing changed, nothing sent. The protocol
-// (live_protocol.h) writes the messages; the feed (live_feed.h) keeps them for the pages.
+// parts of the gauges and windows whose pixels changed (live_picture.h: the box around them, cut
+// from the panel picture and encoded once for every page), the windows that opened or closed, the
+// log of what the modules asked of the simulator and the variables whose values moved. Nothing
+// changed, nothing sent. The protocol (live_protocol.h) writes the messages; the feed (live_feed.h)
+// keeps them for the pages.
 //
 // The host and the renderer are single-threaded: every member function takes the one lock, so
 // the server's threads and the tick thread take turns.
@@ -46,12 +47,16 @@ struct LiveState {
     render::Light light = render::Light::Day;
 };
 
-// A picture cut from the panel picture, its PNG kept under `key` ("panel", "window/INDEX",
-// "gauge/ALIAS") at `version`.
+// A picture cut from the panel picture: the part of the area named `key` ("panel",
+// "window/INDEX", "gauge/ALIAS") that changed, numbered `version`, its lossless WebP in `webp`.
+// Drawn in place of what the page shows there, or `over` it: then its transparent pixels are
+// those that did not change.
 struct Patch {
     std::string key;
     std::uint64_t version = 0;
     int x = 0, y = 0, width = 0, height = 0;
+    std::string webp;
+    bool over = false;
 };
 
 struct WindowChange {
@@ -119,6 +124,7 @@ struct LiveStats {
     std::uint64_t ticks, updates, late_ticks;
     double busy_seconds;
     std::uint64_t messages, message_bytes, encoded_bytes, sent_bytes, panel_version;
+    std::uint64_t pictures, pages, overflows, merged;
 };
 
 class LivePanel {
@@ -152,10 +158,16 @@ class LivePanel {
     void simulate(bool on);
     void step();
     void set_light(render::Light light);
-    // Everything a page that just connected needs, as one message, and the number of the last
-    // message it includes.
+    // Everything a page that just connected needs, as one frame of the event stream (the whole
+    // panel as the pages that follow the feed have it), and the number of the last tick it
+    // includes.
     std::string hello(std::uint64_t& seq);
-    // The PNG of a patch ("panel", "window/INDEX", "gauge/ALIAS") as last cut; false for none.
+    // The ticks a page's stream took from the feed at once as frames of the event stream. A
+    // picture that a later one of the same area covers is left out; from a few ticks on, the
+    // pictures that overlap go as one picture of the box around them, cut from the panel as it
+    // is now: a page that fell behind is sent each changed area once.
+    std::string events(const Feed::Batch& batch);
+    // The PNG of the whole panel ("panel") as the renderer draws it now; false for other keys.
     bool picture(const std::string& key, std::string& png);
     LiveStats stats();
     void count_sent(std::size_t bytes);
@@ -182,14 +194,18 @@ class LivePanel {
     void update();
     void track_variables();
     std::optional<double> value_of(Tracked& t);
-    // Cuts the patch from the panel picture and keeps its PNG under a new version.
-    Patch cut(const render::Picture& picture, Patch patch);
+    // The patch of `area` of `from` (the pages' copy of the panel when null), under a new
+    // version: drawn over the pages' copy when every pixel that changed is opaque.
+    Patch cut(std::string key, const Rect& area, cairo_surface_t* from = nullptr);
     // What changed since the last call; nullopt for nothing.
     std::optional<Changes> changes();
     std::vector<LogEntry> log_entries();
     LiveState state() const;
 
     std::mutex mutex_;
+    // Taken by a page's thread for an encoding of its own (the whole panel, or what it fell
+    // behind on) outside mutex_: one at a time, so that the heap holds one encoder's buffers.
+    std::mutex encoding_;
     ReadRecorder reads_;
     PanelSession session_;
     std::vector<char> sent_open_;             // by window
@@ -231,14 +247,18 @@ class LivePanel {
     std::map<std::pair<std::string, std::string>, NoteSent, NoteKeyLess> notes_;  // gauge, text
     std::deque<LogEntry> recent_log_;  // for pages that connect later
 
-    std::map<std::string, std::pair<std::uint64_t, std::string>> pictures_;  // version, PNG
-    std::uint64_t panel_cut_ = 0;  // the panel picture version pictures_["panel"] shows
+    // The panel picture as the pages that follow the feed have it, and the version of its
+    // contents; the last whole picture a page was sent, of that version.
+    render::Picture shown_;
+    std::uint64_t shown_version_ = 0;
+    Patch whole_;
     std::uint64_t picture_version_ = 0;
+    std::uint64_t seq_ = 0;  // the last tick published
     Feed feed_;
 
     // Counters.
     std::uint64_t updates_ = 0, ticks_ = 0, late_ticks_ = 0, messages_ = 0, message_bytes_ = 0;
-    std::uint64_t sent_bytes_ = 0, encoded_bytes_ = 0;
+    std::uint64_t sent_bytes_ = 0, encoded_bytes_ = 0, pictures_ = 0, merged_ = 0;
     double busy_seconds_ = 0;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };

@@ -89,34 +89,38 @@ void add_routes(httplib::Server& server, LivePanel& live) {
     }
 
     // The page's event stream: the whole panel first, then one event per period in which
-    // something changed, nothing otherwise.
+    // something changed, nothing otherwise. A page that fell behind is sent the whole panel
+    // again; one that takes nothing for the server's write timeout is dropped.
     server.Get("/events", [&live](const httplib::Request&, httplib::Response& res) {
-        struct Stream {
-            std::uint64_t seq = 0;
-            bool started = false;
-        };
-        auto stream = std::make_shared<Stream>();
-        live.feed().attach();
+        std::shared_ptr<Feed::Page> page = live.feed().attach();
+        if (!page) {
+            reply(res, live, 503,
+                  "too many pages open (at most " + std::to_string(Feed::kMaxPages) +
+                      "): close one and reload\n",
+                  "text/plain");
+            return;
+        }
         res.set_header("Cache-Control", "no-cache");
         res.set_chunked_content_provider(
-            "text/event-stream",
-            [&live, stream](std::size_t, httplib::DataSink& sink) {
+            "application/octet-stream",
+            [&live, page](std::size_t, httplib::DataSink& sink) {
                 std::string out;
-                if (!stream->started) {
-                    stream->started = true;
-                    out = "data: " + live.hello(stream->seq) + "\n\n";
-                }
+                Feed::Batch batch;
                 while (out.empty()) {
-                    switch (live.feed().wait(stream->seq, out, std::chrono::seconds(1))) {
+                    switch (live.feed().wait(*page, batch, std::chrono::seconds(1))) {
                         case Feed::Wait::Messages:
+                            out = live.events(batch);
                             break;
                         case Feed::Wait::Timeout:
                             // A page that went away is noticed here while nothing changes.
                             if (!sink.is_writable()) return false;
                             break;
-                        case Feed::Wait::Behind:
-                            out = "data: " + live.hello(stream->seq) + "\n\n";
+                        case Feed::Wait::Behind: {
+                            std::uint64_t seq = 0;
+                            out = live.hello(seq);
+                            live.feed().caught_up(*page, seq);
                             break;
+                        }
                         case Feed::Wait::Closed:
                             return false;
                     }
@@ -124,9 +128,11 @@ void add_routes(httplib::Server& server, LivePanel& live) {
                 live.count_sent(out.size());
                 return sink.write(out.data(), out.size());
             },
-            [&live](bool) { live.feed().detach(); });
+            [&live, page](bool) { live.feed().detach(page); });
     });
 
+    // The whole panel as the renderer draws it now (the page is sent its pictures on the event
+    // stream).
     server.Get(R"(/picture/(.+)\.png)",
                [&live](const httplib::Request& req, httplib::Response& res) {
                    std::string png;
@@ -228,8 +234,14 @@ json::Value state_json(const LiveState& state) {
 }
 
 json::Value patch_json(const Patch& patch) {
-    return {{"key", patch.key}, {"v", patch.version}, {"x", patch.x},
-            {"y", patch.y},     {"w", patch.width},   {"h", patch.height}};
+    return {{"key", patch.key},
+            {"v", patch.version},
+            {"x", patch.x},
+            {"y", patch.y},
+            {"w", patch.width},
+            {"h", patch.height},
+            {"size", patch.webp.size()},
+            {"over", patch.over}};
 }
 
 json::Value var_json(const VariableValue& var) {
@@ -289,7 +301,6 @@ std::string tick_message(const Changes& changes) {
         {"type", "tick"},
         {"tick", changes.tick},
         {"state", state_json(changes.state)},
-        {"patches", array_of(changes.patches, patch_json)},
         {"windows",
          array_of(changes.windows,
                   [](const WindowChange& w) {
@@ -298,6 +309,33 @@ std::string tick_message(const Changes& changes) {
         {"log", array_of(changes.log, log_json)},
         {"vars", array_of(changes.vars, var_json)},
     });
+}
+
+std::string patch_message(const Patch& patch) {
+    return json::write(patch_json(patch));
+}
+
+std::string tick_event(const std::string& tick, const std::vector<const std::string*>& patches) {
+    std::string out = tick.substr(0, tick.rfind('}'));
+    out += ",\"patches\":[";
+    for (std::size_t i = 0; i < patches.size(); ++i) {
+        if (i > 0) out += ',';
+        out += *patches[i];
+    }
+    out += "]}";
+    return out;
+}
+
+std::string frame(const std::string& json, const std::vector<const std::string*>& pictures) {
+    std::size_t picture_bytes = 0;
+    for (const std::string* p : pictures) picture_bytes += p->size();
+    std::string out;
+    out.reserve(8 + json.size() + picture_bytes);
+    for (const std::size_t n : {json.size(), picture_bytes})
+        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((n >> shift) & 0xFF);
+    out += json;
+    for (const std::string* p : pictures) out += *p;
+    return out;
 }
 
 std::string hello_message(const Hello& hello) {
@@ -361,6 +399,10 @@ std::string stats_message(const LiveStats& stats) {
         {"encoded_bytes", stats.encoded_bytes},
         {"sent_bytes", stats.sent_bytes},
         {"panel_version", stats.panel_version},
+        {"pictures", stats.pictures},
+        {"pages", stats.pages},
+        {"overflows", stats.overflows},
+        {"merged", stats.merged},
     });
 }
 

@@ -12,9 +12,10 @@ class Server;
 namespace panelrun {
 
 // The page's files at / and their names, and the routes of the protocol on `live`:
-//   GET  /events            the event stream: a hello message, then a tick message per period
-//                           in which something changed
-//   GET  /picture/KEY.png   a patch's PNG as last cut
+//   GET  /events            the event stream (frames, see frame()): a hello message, then a tick
+//                           message per period in which something changed; 503 when
+//                           Feed::kMaxPages are open
+//   GET  /picture/panel.png the whole panel as a PNG, as the renderer draws it now
 //   GET  /help?x=X&y=Y      the help at a panel pixel (help_message)
 //   POST /mouse?kind=down|move|up&x=X&y=Y
 //   POST /variable?key=K&value=V...   variables set in order up to the first refused
@@ -23,9 +24,19 @@ namespace panelrun {
 // A request the handlers refuse is answered 400 with the reason.
 void add_routes(httplib::Server& server, LivePanel& live);
 
-// {"type":"tick","tick":T,"state":STATE,"patches":[PATCH...],"windows":[{"index","ident",
-// "open"}...],"log":[ENTRY...],"vars":[VAR...]}
+// {"type":"tick","tick":T,"state":STATE,"windows":[{"index","ident","open"}...],"log":[ENTRY...],
+// "vars":[VAR...]}: a tick's message but for its pictures, which tick_event adds.
 std::string tick_message(const Changes& changes);
+// {"key":KEY,"v":VERSION,"x":X,"y":Y,"w":W,"h":H,"size":BYTES OF ITS WEBP,"over":OVER}: OVER
+// true, the picture is drawn over what the page shows (its transparent pixels keep it), else in
+// its place.
+std::string patch_message(const Patch& patch);
+// A tick_message with "patches":[PATCH...] added.
+std::string tick_event(const std::string& tick, const std::vector<const std::string*>& patches);
+// A message as the event stream sends it: the length of its JSON and the total length of its
+// pictures, 4 bytes each (big-endian), the JSON, then each patch's WebP in the order of
+// "patches" (each "size" bytes long).
+std::string frame(const std::string& json, const std::vector<const std::string*>& pictures);
 // {"type":"hello","tick":T,"state":STATE,"width":W,"height":H,"windows":[...],"gauges":[...],
 // "vars":[...],"log":[...],"patches":[PATCH]}
 std::string hello_message(const Hello& hello);

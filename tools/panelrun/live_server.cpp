@@ -32,15 +32,26 @@ constexpr char kDefaultAddress[] = "127.0.0.1";
 // What one request may bring: the page's own requests are a few hundred bytes.
 constexpr std::size_t kMaxBodyBytes = 4096;
 constexpr std::size_t kMaxHeaderBytes = 8192;
-// Worker threads of the server: each page holds one for its event stream, and its pictures and
-// mouse requests come on a few more.
-constexpr std::size_t kServerThreads = 16;
+// Worker threads of the server: each page holds one for its event stream (Feed::kMaxPages at
+// most; the stream refuses more), and every other request takes one of the rest for as long as
+// its connection lasts.
+constexpr std::size_t kRequestThreads = 16;
+constexpr std::size_t kServerThreads = kRequestThreads + Feed::kMaxPages;
+// A kept-alive connection left idle this long is closed: it gives its thread back.
+constexpr time_t kKeepAliveSeconds = 1;
+// A page whose connection takes nothing for this long (its send buffer full) is dropped.
+constexpr time_t kWriteTimeoutSeconds = 5;
+// The send buffer of every connection: a page that reads slowly fills it soon, and is then sent
+// fewer, newer pictures (live_feed.h) instead of a backlog kept by the kernel.
+constexpr int kSendBuffer = 128 * 1024;
 
 // The listening socket may take the address of a socket that closed a moment ago, but never the
-// port of one that listens: a second server on the same port is refused.
+// port of one that listens: a second server on the same port is refused. Accepted connections
+// inherit its send buffer.
 void socket_options(socket_t sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    setsockopt(sock, SOL_SOCKET, SO_SNDBUF, &kSendBuffer, sizeof kSendBuffer);
 }
 
 // The tick thread: one LivePanel::tick() every 1/18 s until told to stop. A tick that ends past
@@ -181,9 +192,10 @@ int serve(const std::vector<std::string>& args, double timeout_seconds) {
     // Small answers go out at once: with Nagle's algorithm a response's body waits for the
     // acknowledgement of its headers, which the page delays, some 40 ms a picture.
     server.set_tcp_nodelay(true);
-    // A page fetches pictures on a few connections it keeps.
+    // A page sends its mouse and asks for help on a connection it keeps while it uses it.
     server.set_keep_alive_max_count(10000);
-    server.set_keep_alive_timeout(5);
+    server.set_keep_alive_timeout(kKeepAliveSeconds);
+    server.set_write_timeout(kWriteTimeoutSeconds, 0);
     add_routes(server, live);
     if (port == 0) {
         port = server.bind_to_any_port(address);

@@ -33,19 +33,15 @@ window.live = live;
 
 // ---------------------------------------------------------------------------------------------
 // Pictures: every message's patches are drawn after those of the messages before it, whatever
-// order their pictures arrive in.
+// order they are decoded in. Each comes with its message: a lossless WebP of the part of the
+// panel that changed, drawn in place of what was there, or over it (its transparent pixels are
+// those that did not change).
 // ---------------------------------------------------------------------------------------------
 
 let drawing = Promise.resolve();
 
 function loadPicture(patch) {
-  const path = patch.key.split('/').map(encodeURIComponent).join('/');
-  return new Promise((resolve) => {
-    const image = new Image();
-    image.onload = () => resolve(image);
-    image.onerror = () => resolve(null);
-    image.src = `/picture/${path}.png?v=${patch.v}`;
-  });
+  return createImageBitmap(new Blob([patch.bytes], { type: 'image/webp' })).catch(() => null);
 }
 
 function drawPatches(patches) {
@@ -55,8 +51,11 @@ function drawPatches(patches) {
   drawing = drawing.then(() => Promise.all(loads)).then((images) => {
     images.forEach((image, i) => {
       const p = patches[i];
-      ctx.clearRect(p.x, p.y, p.w, p.h);
-      if (image) ctx.drawImage(image, p.x, p.y);
+      if (!p.over) ctx.clearRect(p.x, p.y, p.w, p.h);
+      if (image) {
+        ctx.drawImage(image, p.x, p.y);
+        image.close();
+      }
       live.drawnKeys[p.key] = (live.drawnKeys[p.key] ?? 0) + 1;
     });
     live.pending -= patches.length;
@@ -255,9 +254,58 @@ function message(m) {
   showState();
 }
 
-const stream = new EventSource('/events');
-stream.onmessage = (e) => message(JSON.parse(e.data));
-stream.onerror = () => { statusLine.textContent = 'disconnected'; };
+// The stream's frames: the length of the message's JSON and the total length of its pictures
+// (4 bytes each, big-endian), the JSON, then each patch's picture, "size" bytes each, in order.
+function takeFrames(buffer, handle) {
+  const decoder = new TextDecoder();
+  let at = 0;
+  while (buffer.length - at >= 8) {
+    const view = new DataView(buffer.buffer, buffer.byteOffset + at, 8);
+    const jsonBytes = view.getUint32(0), pictureBytes = view.getUint32(4);
+    const end = at + 8 + jsonBytes + pictureBytes;
+    if (buffer.length < end) break;
+    const m = JSON.parse(decoder.decode(buffer.subarray(at + 8, at + 8 + jsonBytes)));
+    let p = at + 8 + jsonBytes;
+    for (const patch of m.patches) {
+      patch.bytes = buffer.slice(p, p + patch.size);
+      p += patch.size;
+    }
+    handle(m);
+    at = end;
+  }
+  return buffer.subarray(at);
+}
+
+function append(a, b) {
+  if (!a.length) return b;
+  const out = new Uint8Array(a.length + b.length);
+  out.set(a);
+  out.set(b, a.length);
+  return out;
+}
+
+// Reads the event stream; when it ends or cannot be opened, says so and opens it again a second
+// later (the server sends the whole panel first).
+async function readStream() {
+  for (;;) {
+    try {
+      const response = await fetch('/events', { cache: 'no-store' });
+      if (!response.ok) throw new Error(await response.text());
+      const reader = response.body.getReader();
+      let buffer = new Uint8Array(0);
+      for (;;) {
+        const { value, done } = await reader.read();
+        if (done) break;
+        buffer = takeFrames(append(buffer, value), message);
+      }
+      statusLine.textContent = 'disconnected';
+    } catch (error) {
+      statusLine.textContent = `disconnected: ${error.message}`.trim();
+    }
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+  }
+}
+readStream();
 
 // ---------------------------------------------------------------------------------------------
 // The mouse: presses, moves while pressed and releases go to the server in order (moves
