@@ -106,8 +106,11 @@ class Server:
 
     def post(self, path, **fields):
         data = urllib.parse.urlencode(fields).encode()
+        # As the page's own requests do, the post names the page it comes from.
+        request = urllib.request.Request(self.url + path.lstrip('/'), data,
+                                         headers={'Origin': self.url.rstrip('/')})
         try:
-            with urllib.request.urlopen(self.url + path.lstrip('/'), data, timeout=10) as r:
+            with urllib.request.urlopen(request, timeout=10) as r:
                 return r.status
         except urllib.error.HTTPError as e:
             return e.code

@@ -64,7 +64,7 @@ struct WindowChange {
 struct VariableValue {
     std::string key;
     std::optional<double> value;
-    std::optional<std::string> label, readers;
+    std::optional<std::string> label, readers, units;
 };
 
 // One entry of the log: what a module asked of the simulator, at the tick it happened.
@@ -101,11 +101,14 @@ struct Hello {
     Patch panel;
 };
 
-// The help at a panel pixel.
+// What the page shows under the pointer at a panel pixel: the help of the gauge with help there
+// and the cursor of the mouse area that would take a press there.
 struct HelpAt {
-    std::string alias;
+    std::string alias;      // the gauge with help there, else the one with the mouse area
     std::uint32_t help_id;  // 0 for none
+    const char* help_name;  // the host's name for the help id; null for none
     std::string tooltip;    // empty for none
+    std::optional<CURSOR_TYPE> cursor;  // nullopt over no mouse area
 };
 
 // Counters for benchmarks.
@@ -134,8 +137,11 @@ class LivePanel {
 
     // From the server's threads. The mouse is queued for the next tick, in order.
     void mouse(const MouseInput& input);
-    // The help id and tooltip text at a panel pixel; nullopt over no gauge with help.
+    // The help and cursor at a panel pixel; nullopt over no gauge with help and no mouse area.
     std::optional<HelpAt> help_at(int x, int y);
+    // Opens or closes the window at this index of the panel file in the host's window state, as
+    // the panel's own set-up does (no window call is logged); the error text, or empty when done.
+    std::string set_window(long long index, bool open);
     // Sets "token:N", "named:NAME" or "simvar:NAME" to a value as scripts write one; the error
     // text, or empty when done.
     std::string set_variable(const std::string& key, const std::string& value);
@@ -157,7 +163,7 @@ class LivePanel {
 
   private:
     struct Tracked {
-        std::string key, label, readers;
+        std::string key, label, readers, units;
         std::optional<double> sent;
         bool announced = false;
     };
@@ -171,6 +177,8 @@ class LivePanel {
     // What changed since the last call; nullopt for nothing.
     std::optional<Changes> changes();
     std::vector<LogEntry> log_entries();
+    // The host's log, after what is left of the set-up update's the first time.
+    host::EventLog take_log();
     LiveState state() const;
 
     std::mutex mutex_;
@@ -197,6 +205,7 @@ class LivePanel {
     std::uint64_t recorded_changes_ = ~std::uint64_t{0};
     std::set<std::string> notes_seen_;
     std::deque<LogEntry> recent_log_;  // for pages that connect later
+    host::EventLog setup_log_;         // the set-up update's, without its notes
 
     std::map<std::string, std::pair<std::uint64_t, std::string>> pictures_;  // version, PNG
     std::uint64_t panel_cut_ = 0;  // the panel picture version pictures_["panel"] shows
