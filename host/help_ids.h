@@ -82,6 +82,14 @@ inline constexpr HelpId kHelpIds[] = {
     {0xAB57, "pitot heat switch"},
 };
 
+// One entry per id: a second would never be found.
+static_assert([] {
+    for (auto a = std::begin(kHelpIds); a != std::end(kHelpIds); ++a)
+        for (auto b = a + 1; b != std::end(kHelpIds); ++b)
+            if (a->id == b->id) return false;
+    return true;
+}());
+
 // The name the host shows for a help id; null for an id it does not know.
 constexpr const char* help_id_name(std::uint32_t id) {
     const auto it = std::find_if(std::begin(kHelpIds), std::end(kHelpIds),

@@ -28,6 +28,7 @@ inline constexpr TokenName kTokenNames[] = {
     {279, "turn coordinator flag", "1 shows OFF"},
     // Navigation.
     {16, "ADF frequency", "packed hundreds, tens, units"},
+    {17, "ADF frequency text", ""},
     {18, "ADF frequency extension", "packed thousands, tenths"},
     {23, "COM1 frequency", "packed, leading 1"},
     {24, "NAV1 frequency", "packed, leading 1"},
@@ -43,10 +44,13 @@ inline constexpr TokenName kTokenNames[] = {
     {45, "selected course", "deg"},
     {107, "heading bug", "deg"},
     {354, "marker lamps", "0 none, 1 O, 2 M, 3 A"},
+    {355, "DME token (not read)", ""},
     {617, "COM1 standby frequency", "packed, leading 1"},
     {848, "GPS/NAV selection", ""},
+    {831, "HSI NAV flag source", "negative: flag in view"},
     {850, "vertical deviation", ""},
     {854, "HSI course arrow", "deg"},
+    {852, "glideslope flag", ""},
     {855, "HSI heading marker", "deg"},
     {870, "COM2 frequency", "packed, leading 1"},
     {872, "NAV1 standby frequency", "packed, leading 1"},
@@ -59,6 +63,8 @@ inline constexpr TokenName kTokenNames[] = {
     {112, "autopilot approach", ""},
     {113, "autopilot back course", ""},
     {120, "autopilot vertical speed", "ft/min"},
+    // Electrical.
+    {750, "ammeter needle (not read)", ""},
     // Engine.
     {128, "throttle lever", "0 .. 16383"},
     {129, "propeller lever", "0 .. 16383"},
@@ -82,6 +88,8 @@ inline constexpr TokenName kTokenNames[] = {
     {331, "gear", "0 up, 1 down"},
     {783, "elevator trim", "-0.34 .. 0.34"},
     {787, "rudder trim", "-0.4 .. 0.4"},
+    // Windows.
+    {356, "VFR view watch", "345218 or 345474 closes window 25"},
     // Switches.
     {10, "panel light switch", ""},
     {11, "strobe switch", ""},
@@ -103,6 +111,14 @@ inline constexpr TokenName kTokenNames[] = {
     {880, "ADF audio", ""},
     {881, "marker audio", ""},
 };
+
+// One entry per token: a second would never be found.
+static_assert([] {
+    for (auto a = std::begin(kTokenNames); a != std::end(kTokenNames); ++a)
+        for (auto b = a + 1; b != std::end(kTokenNames); ++b)
+            if (a->token == b->token) return false;
+    return true;
+}());
 
 // The host's name and units of a token; null for a token it has no name for.
 constexpr const TokenName* token_name(std::uint32_t token) {
