@@ -29,6 +29,17 @@
 
 namespace host {
 
+// How a held press repeats over an area with MOUSE_DOWN_REPEAT, held still: the action repeats at
+// the `first` hold and then at every `every` hold after it. Drag reports come at every hold
+// whatever the pace.
+struct PressRepeat {
+    int first = 1;
+    int every = 1;
+};
+// A pace a person holding a knob can stop on. At one hold an update, 18 a second: the first
+// repeat 7 updates (0.39 s) after the press, then one every 3 updates (6 a second).
+inline constexpr PressRepeat kPersonRepeat{.first = 7, .every = 3};
+
 class Host {
   public:
     Host();
@@ -78,13 +89,18 @@ class Host {
     // logs the click. A press and n holds at the same point, each after one update, then the
     // release, are what click(gauge, x, y, n) does; over an area that takes drags, holds at the
     // points of a drag() that moves at every step give the same reports.
+    //
+    // How a held press repeats is the press's PressRepeat (above the class); the default repeats
+    // at every hold, as a script's click does.
     struct Press {
         Gauge* gauge = nullptr;
         std::optional<MouseHit> hit;
         PIXPOINT last{};  // the press or the last drag report, in gauge pixels
         ClickRecord record;
+        PressRepeat repeat;
+        int still = 0;  // holds that reported no move so far
     };
-    Press press(Gauge& gauge, int x, int y);
+    Press press(Gauge& gauge, int x, int y, PressRepeat repeat = {});
     void hold(Press& press, int x, int y);
     ClickRecord release(Press& press);
     // Calls the gauge callback, if any, with a service id.

@@ -29,6 +29,12 @@ std::int32_t offset(std::int32_t a, std::int32_t b) {
         std::clamp<std::int64_t>(std::int64_t{b} - a, INT32_MIN, INT32_MAX));
 }
 
+// Whether the action repeats at this hold (counted from 1) of a press held still.
+bool repeats_now(const PressRepeat& repeat, int hold) {
+    const int every = std::max(repeat.every, 1);
+    return hold >= repeat.first && (hold - repeat.first) % every == 0;
+}
+
 }  // namespace
 
 bool mouse_list_formed(const MOUSERECT* list) {
@@ -120,8 +126,10 @@ std::optional<BOOL> Host::act(const Gauge& gauge, const MouseHit& hit, PIXPOINT 
 // held_report() answers each report while the button is down, release() logs the click. click(),
 // hold() and the drags only say which reports come when.
 
-Host::Press Host::press(Gauge& gauge, int x, int y) {
-    Press press{&gauge, hit_test(gauge, x, y), {x, y}, {gauge.alias_, x, y, false, std::nullopt}};
+Host::Press Host::press(Gauge& gauge, int x, int y, PressRepeat repeat) {
+    Press press{&gauge, hit_test(gauge, x, y),
+                {x, y}, {gauge.alias_, x, y, false, std::nullopt},
+                repeat, 0};
     if (press.hit) {
         press.record.hit = true;
         press.record.result = act(gauge, *press.hit, {x, y}, MOUSE_LEFTSINGLE);
@@ -137,7 +145,7 @@ void Host::held_report(Press& press, std::optional<PIXPOINT> moved_to) {
         if ((flags & MOUSE_LEFTDRAG) == 0) return;
         press.last = *moved_to;
         result = act(*press.gauge, *press.hit, press.last, MOUSE_LEFTDRAG);
-    } else if ((flags & MOUSE_DOWN_REPEAT) != 0) {
+    } else if ((flags & MOUSE_DOWN_REPEAT) != 0 && repeats_now(press.repeat, ++press.still)) {
         result = act(*press.gauge, *press.hit, {press.record.x, press.record.y}, MOUSE_LEFTSINGLE);
     }
     if (result) press.record.result = result;

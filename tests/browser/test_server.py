@@ -2,6 +2,7 @@
 event stream sends (nothing while nothing changes; only what changed otherwise), and what each
 page may cost it."""
 import io
+import json
 import signal
 import socket
 import subprocess
@@ -163,6 +164,9 @@ class ServeTest(unittest.TestCase):
             self.assertEqual({w['ident'] for w in hello['windows'] if w['open']}, {0, 65})
             self.assertEqual(server.get(f"/picture/panel.png?v={hello['patches'][0]['v']}")[:4],
                              b'\x89PNG')
+            # Its script gives the gauges every variable they read: no notes.
+            log = hello['log'] + [e for _ in range(20) for m in stream.next() for e in m['log']]
+            self.assertEqual([e['text'] for e in log if e['kind'] == 'note'], [])
             stream.close()
 
     def test_refuses_bad_requests_with_the_reason(self):
@@ -182,6 +186,33 @@ class ServeTest(unittest.TestCase):
             status, _, why = server.request('/variable', b'key=simvar:ONE MORE&value=1')
             self.assertEqual((status, b'at most 256' in why), (400, True), why)
             self.assertEqual(server.post('/variable', key='named:page7', value='2'), 204)
+            for fields, status in (({'index': 2, 'open': 1}, 400), ({'index': 1, 'open': 'yes'}, 400),
+                                   ({'index': -1, 'open': 0}, 400), ({'open': 1}, 400),
+                                   ({'index': 1, 'open': 1}, 204)):
+                with self.subTest(window=fields):
+                    self.assertEqual(server.post('/window', **fields), status)
+
+    def test_says_what_it_shows_by_name(self):
+        with live.Server() as server:
+            # The help by the host's name for its id, and the cursor of the area a press there
+            # reaches (panel pixels: COM1's tuning knob, the audio panel's marker key, between
+            # the gauges).
+            for (x, y), expected in (
+                    ((150, 84), {'gauge': 'com1', 'help_id': '0xA701',
+                                 'help_name': 'COM1 tuning knob', 'tooltip': None,
+                                 'cursor': 'up'}),
+                    ((90, 354), {'gauge': 'audio', 'help_id': None, 'help_name': None,
+                                 'tooltip': 'MARKER SOUND TOGGLE', 'cursor': 'hand'}),
+                    ((450, 520), {})):
+                with self.subTest(at=(x, y)):
+                    self.assertEqual(json.loads(server.get(f'/help?x={x}&y={y}')), expected)
+            # Variables by the host's names and units.
+            stream = live.EventStream(server)
+            [hello] = stream.next()
+            named = {v['key']: (v['label'], v.get('units')) for v in hello['vars']}
+            self.assertEqual(named['token:74'], ('altitude', 'ft'))
+            self.assertEqual(named['token:23'], ('COM1 frequency', 'packed, leading 1'))
+            stream.close()
 
     def test_answers_only_its_own_host_and_changes_only_from_its_own_page(self):
         with live.Server() as server:

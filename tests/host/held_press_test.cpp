@@ -5,6 +5,7 @@
 // neither repeats nor drags.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -83,6 +84,60 @@ TEST(HeldPressDrag, ReportsWhereThePointerMovedAsADragAlongThosePoints) {
     live.host.release(press);
     const auto taken = live.taken();
     EXPECT_EQ(taken.first.size(), 3u);  // the press and two drag reports
+    EXPECT_EQ(taken, script.taken());
+}
+
+// The pace of a held press's repeats over the repeat area, held still: the press acts, then
+// none before `first` holds, then one every `every` holds.
+struct PaceCase {
+    const char* name;
+    host::PressRepeat repeat;
+    int holds;
+    std::size_t key_events;
+};
+constexpr PaceCase kPaceCases[] = {
+    {"person_before_first", host::kPersonRepeat, 6, 1},
+    {"person_first", host::kPersonRepeat, 7, 2},
+    {"person_between", host::kPersonRepeat, 9, 2},
+    {"person_second", host::kPersonRepeat, 10, 3},
+    {"person_one_second", host::kPersonRepeat, 18, 5},
+    {"every_update", {}, 5, 6},
+    {"every_zero_is_every_update", {.first = 2, .every = 0}, 4, 4},
+};
+
+class HeldPressPace : public testing::TestWithParam<PaceCase> {};
+
+TEST_P(HeldPressPace, RepeatsAtItsPace) {
+    const PaceCase& c = GetParam();
+    Kinds live;
+    host::Host::Press press = live.host.press(live.gauge, 5, 5, c.repeat);
+    for (int hold = 0; hold < c.holds; ++hold) {
+        live.host.update(1);
+        live.host.hold(press, 5, 5);
+    }
+    live.host.release(press);
+    const auto taken = live.taken();
+    EXPECT_EQ(taken.first.size(), c.key_events);
+    for (const auto& [id, value] : taken.first) EXPECT_EQ(id, 0x10100u);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, HeldPressPace, testing::ValuesIn(kPaceCases),
+                         [](const auto& info) { return info.param.name; });
+
+// A person's pace slows the repeats only: a drag still reports at every hold where the pointer
+// moved, as the script's drag does.
+TEST(HeldPressDrag, ReportsAtEveryMoveAtAPersonsPace) {
+    Kinds script, live;
+    const PIXPOINT path[] = {{10, 180}, {10, 178}, {10, 176}, {10, 174}, {10, 172}};
+    script.host.drag(script.gauge, path);
+    host::Host::Press press = live.host.press(live.gauge, 10, 180, host::kPersonRepeat);
+    for (std::size_t i = 1; i < std::size(path); ++i) {
+        live.host.update(1);
+        live.host.hold(press, path[i].x, path[i].y);
+    }
+    live.host.release(press);
+    const auto taken = live.taken();
+    EXPECT_EQ(taken.first.size(), 5u);  // the press and four drag reports
     EXPECT_EQ(taken, script.taken());
 }
 

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <string_view>
 
 #include "element_view.h"
+#include "help_ids.h"
 #include "live_protocol.h"
 #include "module_guard.h"
 #include "numbers.h"
 #include "png_file.h"
+#include "token_names.h"
 
 namespace panelrun {
 
@@ -31,6 +34,12 @@ constexpr double kNoteInterval = 18;
 // a page this far behind (a fifth of a second) is sent each changed area once.
 constexpr std::size_t kMergeTicks = 4;
 
+// A token by the host's name for it where it has one, and its units.
+std::pair<std::string, std::string> token_label(std::uint32_t token) {
+    if (const host::TokenName* known = host::token_name(token)) return {known->name, known->units};
+    return {"token " + std::to_string(token), ""};
+}
+
 bool same(const std::optional<double>& a, const std::optional<double>& b) {
     if (a.has_value() != b.has_value()) return false;
     return !a || std::memcmp(&*a, &*b, sizeof(double)) == 0;
@@ -47,6 +56,11 @@ LivePanel::LivePanel(const PanelOptions& options) : session_(options), light_(op
     // aircraft at every update. The script's values then move it where they say, and its
     // `sim off` switches the model off.
     session_.model.attach(session_.host);
+    // The set-up update ran before the script could give the gauges what they read: its notes
+    // say only that the script had not run yet, and are dropped (a note whose cause lasts comes
+    // again at the first tick). The rest of its log goes to the first tick's.
+    setup_log_ = session_.host.take_events();
+    setup_log_.notes.clear();
     session_.run_script();
     sent_simulating_ = session_.model.attached();
     light_ = session_.drawing.light();
@@ -66,14 +80,19 @@ LivePanel::LivePanel(const PanelOptions& options) : session_(options), light_(op
         std::string list;
         for (const std::string& alias : aliases) list += (list.empty() ? "" : " ") + alias;
         const std::string key = "token:" + std::to_string(token);
-        tracked_.push_back(tracked(key, "token " + std::to_string(token), list));
+        const auto [label, units] = token_label(token);
+        tracked_.push_back(tracked(key, label, list, units));
         tracked_keys_.insert(key);
     }
     track_variables();
 }
 
-LivePanel::Tracked LivePanel::tracked(std::string key, std::string label, std::string readers) {
-    Tracked t{.key = std::move(key), .label = std::move(label), .readers = std::move(readers)};
+LivePanel::Tracked LivePanel::tracked(std::string key, std::string label, std::string readers,
+                                      std::string units) {
+    Tracked t{.key = std::move(key),
+              .label = std::move(label),
+              .readers = std::move(readers),
+              .units = std::move(units)};
     const auto colon = t.key.find(':');
     const std::string_view kind = std::string_view(t.key).substr(0, colon);
     t.name = t.key.substr(colon + 1);
@@ -88,14 +107,16 @@ LivePanel::Tracked LivePanel::tracked(std::string key, std::string label, std::s
 
 void LivePanel::track_variables() {
     const auto add = [&](const std::string& key, const std::string& label,
-                         const std::string& readers) {
-        if (tracked_keys_.insert(key).second) tracked_.push_back(tracked(key, label, readers));
+                         const std::string& readers, const std::string& units = {}) {
+        if (tracked_keys_.insert(key).second)
+            tracked_.push_back(tracked(key, label, readers, units));
     };
     if (reads_.changes() != recorded_changes_) {
         recorded_changes_ = reads_.changes();
-        for (const std::uint32_t token : reads_.tokens())
-            add("token:" + std::to_string(token), "token " + std::to_string(token),
-                "read by module code");
+        for (const std::uint32_t token : reads_.tokens()) {
+            const auto [label, units] = token_label(token);
+            add("token:" + std::to_string(token), label, "read by module code", units);
+        }
         for (const std::string& name : reads_.named()) add("named:" + name, name, "named");
         for (const std::string& name : reads_.simvars())
             add("simvar:" + name, "(A:" + name + ")", "calculator");
@@ -140,7 +161,9 @@ void LivePanel::apply(const MouseInput& input) {
             if (hit.box == nullptr) return;
             pointer_ = hit.point;
             press_box_ = hit.box;
-            press_ = host.press(*hit.box->gauge, pointer_.x, pointer_.y);
+            // A person's hand on a knob: repeats at a pace one can stop on (drags still report
+            // at every update).
+            press_ = host.press(*hit.box->gauge, pointer_.x, pointer_.y, host::kPersonRepeat);
             return;
         }
         case MouseInput::Kind::Move:
@@ -160,10 +183,35 @@ void LivePanel::mouse(const MouseInput& input) {
 
 std::optional<HelpAt> LivePanel::help_at(int x, int y) {
     const Turn turn(mutex_);
-    const render::GaugeHit hit = session_.panel.gauge_at(x, y, render::Panel::Aim::Help);
-    if (hit.box == nullptr) return std::nullopt;
-    const auto info = session_.host.help_at(*hit.box->gauge, hit.point.x, hit.point.y);
-    return HelpAt{hit.box->gauge->alias(), info->help_id, info->tooltip};
+    HelpAt out{{}, 0, nullptr, {}, std::nullopt};
+    const render::GaugeHit help = session_.panel.gauge_at(x, y, render::Panel::Aim::Help);
+    if (help.box != nullptr) {
+        const auto info = session_.host.help_at(*help.box->gauge, help.point.x, help.point.y);
+        out.alias = help.box->gauge->alias();
+        out.help_id = info->help_id;
+        out.help_name = host::help_id_name(info->help_id);
+        out.tooltip = info->tooltip;
+    }
+    // The cursor is the area's that a press here would reach: the same aim as the press's.
+    const render::GaugeHit press = session_.panel.gauge_at(x, y, render::Panel::Aim::Mouse);
+    if (press.box != nullptr)
+        if (const auto area =
+                session_.host.hit_test(*press.box->gauge, press.point.x, press.point.y)) {
+            out.cursor = area->area->cursor;
+            if (out.alias.empty()) out.alias = press.box->gauge->alias();
+        }
+    if (out.alias.empty() && !out.cursor) return std::nullopt;
+    return out;
+}
+
+std::string LivePanel::set_window(long long index, bool open) {
+    const Turn turn(mutex_);
+    const std::vector<render::WindowSection>& windows = session_.panel.config().windows;
+    if (index < 0 || index >= static_cast<long long>(windows.size()))
+        return "no window " + std::to_string(index) + " (the panel has " +
+               std::to_string(windows.size()) + ")";
+    session_.host.set_window_open(windows[static_cast<std::size_t>(index)].ident, open);
+    return {};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -363,10 +411,11 @@ std::optional<Changes> LivePanel::changes() {
     for (Tracked& t : tracked_) {
         const std::optional<double> value = value_of(t);
         if (t.announced && (same(value, t.sent) || t.key == "token:1")) continue;
-        VariableValue& v = out.vars.emplace_back(VariableValue{t.key, value, {}, {}});
+        VariableValue& v = out.vars.emplace_back(VariableValue{t.key, value, {}, {}, {}});
         if (!t.announced) {
             v.label = t.label;
             v.readers = t.readers;
+            v.units = t.units;
         }
         t.sent = value;
         t.announced = true;
@@ -383,8 +432,22 @@ std::optional<Changes> LivePanel::changes() {
     return out;
 }
 
-std::vector<LogEntry> LivePanel::log_entries() {
+host::EventLog LivePanel::take_log() {
     host::EventLog log = session_.host.take_events();
+    const auto before = [](auto& to, auto& from) {
+        to.insert(to.begin(), std::make_move_iterator(from.begin()),
+                  std::make_move_iterator(from.end()));
+        from.clear();
+    };
+    before(log.key_events, setup_log_.key_events);
+    before(log.window_calls, setup_log_.window_calls);
+    before(log.named_writes, setup_log_.named_writes);
+    before(log.clicks, setup_log_.clicks);
+    return log;
+}
+
+std::vector<LogEntry> LivePanel::log_entries() {
+    host::EventLog log = take_log();
     const double tick = session_.host.variables().get(TICK18);
     std::vector<LogEntry> entries;
     const auto add = [&](LogEntry::What what, std::uint64_t count) {
@@ -453,7 +516,8 @@ std::string LivePanel::hello(std::uint64_t& seq) {
         log = recent_log_;
         for (const render::WindowSection& window : config.windows)
             out.open.push_back(session_.host.window_open(window.ident));
-        for (Tracked& t : tracked_) out.vars.push_back({t.key, value_of(t), t.label, t.readers});
+        for (Tracked& t : tracked_)
+            out.vars.push_back({t.key, value_of(t), t.label, t.readers, t.units});
         seq = seq_;
         if (!whole_.webp.empty() && whole_.version == shown_version_) {
             out.panel = whole_;

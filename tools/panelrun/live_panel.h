@@ -70,7 +70,7 @@ struct WindowChange {
 struct VariableValue {
     std::string key;
     std::optional<double> value;
-    std::optional<std::string> label, readers;
+    std::optional<std::string> label, readers, units;
 };
 
 // One entry of the log: what a module asked of the simulator, at the tick it happened, and how
@@ -111,11 +111,14 @@ struct Hello {
     Patch panel;
 };
 
-// The help at a panel pixel.
+// What the page shows under the pointer at a panel pixel: the help of the gauge with help there
+// and the cursor of the mouse area that would take a press there.
 struct HelpAt {
-    std::string alias;
+    std::string alias;      // the gauge with help there, else the one with the mouse area
     std::uint32_t help_id;  // 0 for none
+    const char* help_name;  // the host's name for the help id; null for none
     std::string tooltip;    // empty for none
+    std::optional<CURSOR_TYPE> cursor;  // nullopt over no mouse area
 };
 
 // Counters for benchmarks.
@@ -145,11 +148,14 @@ class LivePanel {
 
     // From the server's threads. The mouse is queued for the next tick, in order.
     void mouse(const MouseInput& input);
-    // The help id and tooltip text at a panel pixel; nullopt over no gauge with help.
+    // The help and cursor at a panel pixel; nullopt over no gauge with help and no mouse area.
     std::optional<HelpAt> help_at(int x, int y);
     // The variables a page may make that did not exist (named and simulation variables, and
     // tokens beyond the host's table): each is listed to every page and read at every tick.
     static constexpr std::size_t kMaxPageVariables = 256;
+    // Opens or closes the window at this index of the panel file in the host's window state, as
+    // the panel's own set-up does (no window call is logged); the error text, or empty when done.
+    std::string set_window(long long index, bool open);
     // Sets "token:N", "named:NAME" or "simvar:NAME" to a value as scripts write one; the error
     // text, or empty when done. Making a variable past kMaxPageVariables is an error.
     std::string set_variable(const std::string& key, const std::string& value);
@@ -180,7 +186,7 @@ class LivePanel {
     // tick reads each value without building or searching for a name.
     struct Tracked {
         enum class Kind { Token, Named, Simvar };
-        std::string key, label, readers;
+        std::string key, label, readers, units;
         Kind kind = Kind::Token;
         std::uint32_t token = 0;  // Token
         std::int32_t id = 0;      // Named: its id once registered, else 0
@@ -188,7 +194,8 @@ class LivePanel {
         std::optional<double> sent;
         bool announced = false;
     };
-    static Tracked tracked(std::string key, std::string label, std::string readers);
+    static Tracked tracked(std::string key, std::string label, std::string readers,
+                           std::string units = {});
 
     void apply(const MouseInput& input);
     void update();
@@ -200,6 +207,8 @@ class LivePanel {
     // What changed since the last call; nullopt for nothing.
     std::optional<Changes> changes();
     std::vector<LogEntry> log_entries();
+    // The host's log, after what is left of the set-up update's the first time.
+    host::EventLog take_log();
     LiveState state() const;
 
     std::mutex mutex_;
@@ -246,6 +255,7 @@ class LivePanel {
     };
     std::map<std::pair<std::string, std::string>, NoteSent, NoteKeyLess> notes_;  // gauge, text
     std::deque<LogEntry> recent_log_;  // for pages that connect later
+    host::EventLog setup_log_;         // the set-up update's, without its notes
 
     // The panel picture as the pages that follow the feed have it, and the version of its
     // contents; the last whole picture a page was sent, of that version.

@@ -186,6 +186,19 @@ void add_routes(httplib::Server& server, LivePanel& live) {
         res.status = 204;
     });
 
+    // Opens or closes a window of the panel file by its index.
+    server.Post("/window", [&live](const httplib::Request& req, httplib::Response& res) {
+        const std::string open = req.get_param_value("open");
+        if (open != "0" && open != "1") throw std::invalid_argument("open is 1 or 0");
+        const std::string error = live.set_window(
+            host::parse_whole(req.get_param_value("index"), 0, 0xFFFF), open == "1");
+        if (!error.empty()) {
+            reply(res, live, 400, error + "\n", "text/plain");
+            return;
+        }
+        res.status = 204;
+    });
+
     server.Post("/control", [&live](const httplib::Request& req, httplib::Response& res) {
         const std::string action = req.get_param_value("action");
         if (action == "pause" || action == "resume")
@@ -248,6 +261,7 @@ json::Value var_json(const VariableValue& var) {
     json::Value out = {{"key", var.key}, {"value", json::optional_number(var.value)}};
     if (var.label) out["label"] = *var.label;
     if (var.readers) out["readers"] = *var.readers;
+    if (var.units && !var.units->empty()) out["units"] = *var.units;
     return out;
 }
 
@@ -350,7 +364,8 @@ std::string hello_message(const Hello& hello) {
                            {"y", window.y},
                            {"w", window.width},
                            {"h", window.height},
-                           {"open", hello.open[w] != 0}});
+                           {"open", hello.open[w] != 0},
+                           {"starts_open", window.open}});
     }
     json::Value gauges = array_of(*hello.gauges, [&](const render::GaugeBox& box) {
         const render::GaugeLine& line = config.windows[box.window].gauges[box.line];
@@ -378,12 +393,36 @@ std::string hello_message(const Hello& hello) {
     });
 }
 
+namespace {
+
+// The page's name for a mouse area's cursor; null for a number the framework does not name.
+json::Value cursor_json(CURSOR_TYPE cursor) {
+    switch (cursor) {
+        case CURSOR_NONE:
+            return "none";
+        case CURSOR_UPARROW:
+            return "up";
+        case CURSOR_DOWNARROW:
+            return "down";
+        case CURSOR_HAND:
+            return "hand";
+    }
+    return json::Value();
+}
+
+}  // namespace
+
 std::string help_message(const std::optional<HelpAt>& help) {
     if (!help) return "{}";
+    const auto text_or_null = [](const std::string& s) {
+        return s.empty() ? json::Value() : json::Value(s);
+    };
     return json::write({
-        {"gauge", help->alias},
+        {"gauge", text_or_null(help->alias)},
         {"help_id", help->help_id ? json::Value(json::hex(help->help_id)) : json::Value()},
-        {"tooltip", help->tooltip.empty() ? json::Value() : json::Value(help->tooltip)},
+        {"help_name", help->help_name ? json::Value(help->help_name) : json::Value()},
+        {"tooltip", text_or_null(help->tooltip)},
+        {"cursor", help->cursor ? cursor_json(*help->cursor) : json::Value()},
     });
 }
 

@@ -16,7 +16,8 @@ namespace panelrun {
 //                           message per period in which something changed; 503 when
 //                           Feed::kMaxPages are open
 //   GET  /picture/panel.png the whole panel as a PNG, as the renderer draws it now
-//   GET  /help?x=X&y=Y      the help at a panel pixel (help_message)
+//   GET  /help?x=X&y=Y      the help and cursor at a panel pixel (help_message)
+//   POST /window?index=N&open=1|0     opens or closes the panel file's window N
 //   POST /mouse?kind=down|move|up&x=X&y=Y
 //   POST /variable?key=K&value=V...   variables set in order up to the first refused
 //   POST /control?action=pause|resume|step|day|night|simulation-on|simulation-off
@@ -40,7 +41,8 @@ std::string frame(const std::string& json, const std::vector<const std::string*>
 // {"type":"hello","tick":T,"state":STATE,"width":W,"height":H,"windows":[...],"gauges":[...],
 // "vars":[...],"log":[...],"patches":[PATCH]}
 std::string hello_message(const Hello& hello);
-// {"gauge":ALIAS,"help_id":"0x..."|null,"tooltip":TEXT|null}, or {} over no gauge with help.
+// {"gauge":ALIAS|null,"help_id":"0x..."|null,"help_name":NAME|null,"tooltip":TEXT|null,
+//  "cursor":"up"|"down"|"hand"|"none"|null}, or {} over no gauge with help and no mouse area.
 std::string help_message(const std::optional<HelpAt>& help);
 // {"uptime":S,"ticks":N,"updates":N,"late_ticks":N,"busy_seconds":S,"messages":N,...}
 std::string stats_message(const LiveStats& stats);

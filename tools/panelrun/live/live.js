@@ -79,14 +79,51 @@ function showState() {
   document.body.dataset.light = live.state.light;
 }
 
+// The window list: a click opens or closes a window; "alone" shows it by itself.
 function showWindows() {
   windowList.replaceChildren();
   for (const w of live.windows.values()) {
     const item = document.createElement('li');
-    item.textContent = `${w.ident} ${w.name}`;
     item.dataset.window = w.ident;
+    item.dataset.index = w.index;
     item.dataset.open = w.open;
+    const toggle = document.createElement('button');
+    toggle.type = 'button';
+    toggle.className = 'toggle';
+    toggle.textContent = `${w.ident} ${w.name}`;
+    toggle.title = w.open ? 'close this window' : 'open this window';
+    toggle.addEventListener('click', () => setWindow(w.index, !w.open));
+    const alone = document.createElement('a');
+    alone.href = `?window=${w.index}`;
+    alone.textContent = 'alone';
+    alone.title = 'show this window by itself, scaled to the page';
+    item.append(toggle, alone);
     windowList.append(item);
+  }
+  showClosers();
+  showSingle();
+}
+
+function setWindow(index, open) {
+  return post('/window', { index, open: open ? 1 : 0 });
+}
+
+// A close button at the top right of every open pop-up window (one that the panel does not open
+// when it starts), placed in shares of the panel so that it follows the panel's scale.
+const closers = document.getElementById('closers');
+function showClosers() {
+  closers.replaceChildren();
+  for (const w of live.windows.values()) {
+    if (!w.open || w.starts_open) continue;
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = '×';
+    button.title = `close ${w.name}`;
+    button.dataset.window = w.ident;
+    button.style.left = `${(w.x + w.w) / canvas.width * 100}%`;
+    button.style.top = `${w.y / canvas.height * 100}%`;
+    button.addEventListener('click', () => setWindow(w.index, false));
+    closers.append(button);
   }
 }
 
@@ -103,6 +140,16 @@ function compareVars(a, b) {
   return 0;
 }
 
+// A value as a person reads it: whole numbers as they are, others to six significant digits at
+// most (never more than eight decimals), without trailing zeros.
+function formatValue(value) {
+  if (value === null) return '';
+  if (Number.isInteger(value) || !Number.isFinite(value)) return String(value);
+  const magnitude = Math.floor(Math.log10(Math.abs(value)));
+  const decimals = Math.min(8, Math.max(0, 5 - magnitude));
+  return String(Number(value.toFixed(decimals)));
+}
+
 function formatHex(value) {
   return Number.isInteger(value) && value > 0 && value <= 0xFFFFFFFF ?
       '0x' + value.toString(16).toUpperCase() : '';
@@ -115,22 +162,31 @@ function varRow(v) {
   row.dataset.key = v.key;
   const name = document.createElement('td');
   name.textContent = v.label ?? v.key;
+  if (v.label && v.key.startsWith('token:')) {
+    const key = document.createElement('span');
+    key.className = 'key';
+    key.textContent = `token ${v.key.slice(6)}`;
+    name.append(key);
+  }
   const cell = document.createElement('td');
   const input = document.createElement('input');
   input.name = v.key;
   input.addEventListener('focus', () => { input.dataset.editing = '1'; });
   input.addEventListener('blur', () => {
     delete input.dataset.editing;
-    input.value = row.dataset.value;
+    input.value = row.dataset.shown;
     input.classList.remove('error');
   });
   input.addEventListener('keydown', (e) => {
     if (e.key === 'Enter') setVariable(v.key, input);
     if (e.key === 'Escape') input.blur();
   });
+  const units = document.createElement('span');
+  units.className = 'units';
+  units.textContent = v.units ?? '';
   const hex = document.createElement('span');
   hex.className = 'hex';
-  cell.append(input, ' ', hex);
+  cell.append(input, ' ', units, ' ', hex);
   const readers = document.createElement('td');
   readers.className = 'readers';
   readers.textContent = v.readers ?? '';
@@ -143,10 +199,10 @@ function varRow(v) {
 
 function showVar(v) {
   const row = varRow(v);
-  const text = v.value === null ? '' : String(v.value);
-  row.dataset.value = text;
+  row.dataset.value = v.value === null ? '' : String(v.value);
+  row.dataset.shown = formatValue(v.value);
   const input = row.querySelector('input');
-  if (!input.dataset.editing) input.value = text;
+  if (!input.dataset.editing) input.value = row.dataset.shown;
   row.querySelector('.hex').textContent = v.value === null ? 'unset' : formatHex(v.value);
 }
 
@@ -222,6 +278,7 @@ document.getElementById('clear-log').addEventListener('click', () => {
 
 function hello(m) {
   live.hellos += 1;
+  showConnection('live');
   canvas.width = m.width;
   canvas.height = m.height;
   ctx.clearRect(0, 0, m.width, m.height);
@@ -284,8 +341,16 @@ function append(a, b) {
   return out;
 }
 
-// Reads the event stream; when it ends or cannot be opened, says so and opens it again a second
-// later (the server sends the whole panel first).
+// A lost connection shows at once and the page reconnects by itself: when the stream ends or
+// cannot be opened, the page says so and opens it again a second later. The new stream's hello
+// brings the whole state back.
+const connectionBanner = document.getElementById('connection');
+function showConnection(state) {
+  live.connection = state;
+  document.body.dataset.connection = state;
+  connectionBanner.hidden = state !== 'lost';
+}
+
 async function readStream() {
   for (;;) {
     try {
@@ -302,9 +367,11 @@ async function readStream() {
     } catch (error) {
       statusLine.textContent = `disconnected: ${error.message}`.trim();
     }
+    showConnection('lost');
     await new Promise((resolve) => setTimeout(resolve, 1000));
   }
 }
+showConnection('connecting');
 readStream();
 
 // ---------------------------------------------------------------------------------------------
@@ -375,6 +442,7 @@ function hideHelp() {
   helpWanted = null;
   tooltip.hidden = true;
 }
+canvas.addEventListener('pointerleave', () => { if (!pressed) canvas.dataset.cursor = ''; });
 
 async function askHelp(x, y, e) {
   helpWanted = { x, y, left: e.clientX, top: e.clientY };
@@ -398,9 +466,10 @@ async function askHelp(x, y, e) {
 }
 
 function showHelp(info, at) {
+  canvas.dataset.cursor = info.cursor ?? '';
   const parts = [];
   if (info.gauge) parts.push(info.gauge);
-  if (info.help_id) parts.push(`help ${info.help_id}`);
+  if (info.help_id) parts.push(info.help_name ? `${info.help_name} (${info.help_id})` : `help ${info.help_id}`);
   if (info.tooltip) parts.push(`“${info.tooltip}”`);
   const text = parts.join(' · ');
   if (text !== helpShown) helpLine.textContent = text || '\u00a0';
@@ -408,10 +477,11 @@ function showHelp(info, at) {
   helpLine.dataset.helpId = info.help_id ?? '';
   helpLine.dataset.tooltip = info.tooltip ?? '';
   if (info.tooltip || info.help_id) {
-    tooltip.textContent = info.tooltip ?? info.help_id;
-    const stage = canvas.parentElement.getBoundingClientRect();
-    tooltip.style.left = `${at.left - stage.left + canvas.parentElement.scrollLeft + 14}px`;
-    tooltip.style.top = `${at.top - stage.top + canvas.parentElement.scrollTop + 18}px`;
+    tooltip.textContent = info.tooltip ?? info.help_name ?? info.help_id;
+    const stage = tooltip.parentElement;
+    const box = stage.getBoundingClientRect();
+    tooltip.style.left = `${at.left - box.left + stage.scrollLeft + 14}px`;
+    tooltip.style.top = `${at.top - box.top + stage.scrollTop + 18}px`;
     tooltip.hidden = false;
   } else {
     tooltip.hidden = true;
@@ -432,5 +502,102 @@ lightButton.addEventListener('click', () =>
 const fitButton = document.getElementById('fit');
 fitButton.addEventListener('click', () => {
   const fit = canvas.classList.toggle('fit');
+  board.classList.toggle('fit', fit);
   fitButton.textContent = fit ? '1:1' : 'Fit';
 });
+
+// ---------------------------------------------------------------------------------------------
+// The side panel: hidden or shown with the button at the stage's corner, resized by dragging its
+// edge; both remembered in this browser. A page showing one window starts with it hidden.
+// ---------------------------------------------------------------------------------------------
+
+const board = document.getElementById('board');
+const side = document.getElementById('side');
+const splitter = document.getElementById('splitter');
+const sideToggle = document.getElementById('side-toggle');
+const kSideWidth = 'panelrun.side.width';
+const kSideHidden = 'panelrun.side.hidden';
+
+function store(key, value) {
+  try { localStorage.setItem(key, value); } catch (error) { /* storage off: not remembered */ }
+}
+function stored(key) {
+  try { return localStorage.getItem(key); } catch (error) { return null; }
+}
+
+function showSide(shown, remember) {
+  document.body.classList.toggle('side-hidden', !shown);
+  sideToggle.textContent = shown ? '⟩' : '⟨';
+  if (remember) store(kSideHidden, shown ? '0' : '1');
+  showSingle();
+}
+sideToggle.addEventListener('click', () =>
+  showSide(document.body.classList.contains('side-hidden'), true));
+
+function setSideWidth(width) {
+  const w = Math.round(Math.min(Math.max(width, 220), window.innerWidth * 0.8));
+  side.style.width = `${w}px`;
+  return w;
+}
+if (stored(kSideWidth)) setSideWidth(Number(stored(kSideWidth)));
+
+splitter.addEventListener('pointerdown', (e) => {
+  e.preventDefault();
+  splitter.setPointerCapture(e.pointerId);
+  splitter.classList.add('dragging');
+});
+splitter.addEventListener('pointermove', (e) => {
+  if (!splitter.classList.contains('dragging')) return;
+  setSideWidth(window.innerWidth - e.clientX - splitter.offsetWidth / 2);
+  showSingle();
+});
+function endSplitterDrag() {
+  if (!splitter.classList.contains('dragging')) return;
+  splitter.classList.remove('dragging');
+  store(kSideWidth, String(side.offsetWidth));
+}
+splitter.addEventListener('pointerup', endSplitterDrag);
+splitter.addEventListener('pointercancel', endSplitterDrag);
+
+// ---------------------------------------------------------------------------------------------
+// One window alone (?window=N, N its index in the panel file): the panel scaled so that the
+// window fills the stage, and cut to the window. The mouse works as on the whole panel.
+// ---------------------------------------------------------------------------------------------
+
+const params = new URLSearchParams(location.search);
+live.single = params.has('window') ? Number(params.get('window')) : null;
+const windowClosed = document.getElementById('window-closed');
+
+function showSingle() {
+  if (live.single === null) return;
+  const w = live.windows.get(live.single);
+  const stage = tooltip.parentElement;
+  if (!w) {
+    windowClosed.textContent = `The panel has no window ${live.single}.`;
+    windowClosed.hidden = live.windows.size === 0;
+    board.hidden = true;
+    return;
+  }
+  document.title = `${w.name}: panel, live`;
+  board.hidden = false;
+  windowClosed.hidden = w.open;
+  windowClosed.textContent = `${w.name} (${w.ident}) is closed.`;
+  const scale = Math.min(stage.clientWidth / w.w, stage.clientHeight / w.h);
+  const left = (stage.clientWidth - w.w * scale) / 2 - w.x * scale;
+  const top = (stage.clientHeight - w.h * scale) / 2 - w.y * scale;
+  canvas.style.width = `${canvas.width * scale}px`;
+  canvas.style.height = `${canvas.height * scale}px`;
+  board.style.left = `${left}px`;
+  board.style.top = `${top}px`;
+  board.style.clipPath = `inset(${w.y * scale}px ${(canvas.width - w.x - w.w) * scale}px ` +
+      `${(canvas.height - w.y - w.h) * scale}px ${w.x * scale}px)`;
+  live.singleScale = scale;
+}
+
+if (live.single !== null) {
+  document.body.classList.add('single');
+  showSide(false, false);
+  window.addEventListener('resize', showSingle);
+} else {
+  showSide(stored(kSideHidden) !== '1', false);
+}
