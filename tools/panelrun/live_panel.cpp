@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <stdexcept>
 #include <string_view>
 
@@ -432,22 +431,8 @@ std::optional<Changes> LivePanel::changes() {
     return out;
 }
 
-host::EventLog LivePanel::take_log() {
-    host::EventLog log = session_.host.take_events();
-    const auto before = [](auto& to, auto& from) {
-        to.insert(to.begin(), std::make_move_iterator(from.begin()),
-                  std::make_move_iterator(from.end()));
-        from.clear();
-    };
-    before(log.key_events, setup_log_.key_events);
-    before(log.window_calls, setup_log_.window_calls);
-    before(log.named_writes, setup_log_.named_writes);
-    before(log.clicks, setup_log_.clicks);
-    return log;
-}
-
 std::vector<LogEntry> LivePanel::log_entries() {
-    host::EventLog log = take_log();
+    host::EventLog log = session_.host.take_events();
     const double tick = session_.host.variables().get(TICK18);
     std::vector<LogEntry> entries;
     const auto add = [&](LogEntry::What what, std::uint64_t count) {
@@ -458,10 +443,14 @@ std::vector<LogEntry> LivePanel::log_entries() {
     const auto add_runs = [&](const auto& entries) {
         for (const auto& run : entries.runs()) add(run.entry, run.count);
     };
-    add_runs(log.clicks);
-    add_runs(log.key_events);
-    add_runs(log.window_calls);
-    add_runs(log.named_writes);
+    // The set-up update's entries come first, with the first tick's.
+    for (const host::EventLog* part : {&setup_log_, &log}) {
+        add_runs(part->clicks);
+        add_runs(part->key_events);
+        add_runs(part->window_calls);
+        add_runs(part->named_writes);
+    }
+    setup_log_ = {};
     for (const host::Note& note : log.notes) {
         const auto key = std::pair<std::string_view, std::string_view>(note.gauge, note.text);
         auto it = notes_.find(key);

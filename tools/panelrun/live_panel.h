@@ -207,8 +207,6 @@ class LivePanel {
     // What changed since the last call; nullopt for nothing.
     std::optional<Changes> changes();
     std::vector<LogEntry> log_entries();
-    // The host's log, after what is left of the set-up update's the first time.
-    host::EventLog take_log();
     LiveState state() const;
 
     std::mutex mutex_;
