@@ -70,37 +70,8 @@ struct Renderer {
     render::GaugeRenderer renderer{store};
 };
 
-void process(benchmark::State& state) {
-    const std::string out = output_png().string();
-    const std::string panel = (kDemo / "panel.ini").string();
-    const std::string script = (kDemo / "demo.panel").string();
-    std::vector<std::string> args{PANELRUN,   "render", "--panel", panel,
-                                  "--script", script,   "-o",      out};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    for (auto _ : state) {
-        pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("cannot start panelrun");
-            break;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("panelrun render failed");
-            break;
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    std::filesystem::remove(out);
-}
-
-// Runs a process to its end; its CPU time (user and system) in seconds, or a negative number
-// when it could not be started or failed.
+// Runs a process to its end, its standard output thrown away; its CPU time (user and system) in
+// seconds, or a negative number when it could not be started or failed.
 double process_cpu(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -120,6 +91,21 @@ double process_cpu(std::vector<std::string> args) {
         return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
     };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void process(benchmark::State& state) {
+    const std::string out = output_png().string();
+    const std::vector<std::string> args{PANELRUN,   "render",
+                                        "--panel",  (kDemo / "panel.ini").string(),
+                                        "--script", (kDemo / "demo.panel").string(),
+                                        "-o",       out};
+    for (auto _ : state) {
+        if (process_cpu(args) < 0) {
+            state.SkipWithError("panelrun render failed");
+            break;
+        }
+    }
+    std::filesystem::remove(out);
 }
 
 void aircraft_cpu(benchmark::State& state) {
