@@ -53,7 +53,10 @@ bool take_fresh_name(const std::filesystem::path& target, std::filesystem::path&
     std::minstd_rand random(seed());
     std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string file = "." + target.filename().string() + ".";
+        // Appended piece by piece: GCC 12 warns falsely of overlapping copies in the 32-bit
+        // build for "." + name + ".".
+        std::string file(1, '.');
+        file.append(target.filename().string()).append(1, '.');
         for (int i = 0; i < 8; ++i) file += kLetters[letter(random)];
         file += ".tmp";
         name = folder_of(target) / file;
