@@ -15,13 +15,19 @@
 namespace gauge_test {
 
 // Path of a built gauge module, eg: module_path("Tarvic0").
+// (Appended piece by piece: GCC 12 warns falsely of reading past a string in the 32-bit release
+// build for the same sum written with +.)
 inline std::string module_path(const std::string& name) {
-    return std::string(GAUGE_OUTPUT_DIR) + "/" + name + ".gau";
+    std::string out = GAUGE_OUTPUT_DIR;
+    out.append("/").append(name).append(".gau");
+    return out;
 }
 
 // Path of a test module built from tests/fixtures, eg: fixture_path("HostFixture").
 inline std::string fixture_path(const std::string& name) {
-    return std::string(FIXTURE_DIR) + "/" + name + ".gau";
+    std::string out = FIXTURE_DIR;
+    out.append("/").append(name).append(".gau");
+    return out;
 }
 
 // A host with one freshly loaded module and helpers to place gauges and read their elements.
