@@ -3,7 +3,7 @@
 # far as they are known, print nothing of its partial output, finish within a few seconds and
 # leave nothing behind in its temporary folder.
 #   -DPANELRUN=path -DFIXTURES=dir (the Hostile*.gau modules) -DMODULE=a real module file
-#   -DWORK=scratch folder
+#   -DWORK=scratch folder [-DEMULATOR="program;args"] (what runs panelrun in a cross build)
 set(failures "")
 set(tmp ${WORK}/tmp)
 
@@ -12,7 +12,7 @@ function(check name rc regex)
   file(REMOVE_RECURSE ${tmp})
   file(MAKE_DIRECTORY ${tmp})
   string(TIMESTAMP started "%s")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${tmp} ${PANELRUN} ${ARGN}
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${tmp} ${EMULATOR} ${PANELRUN} ${ARGN}
     RESULT_VARIABLE got OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 30)
   string(TIMESTAMP ended "%s")
   math(EXPR took "${ended} - ${started}")
@@ -122,13 +122,28 @@ function(number_at offset size out)
   endforeach()
   set(${out} ${value} PARENT_SCOPE)
 endfunction()
-# The 64-bit ELF header: e_phoff at 32, e_phnum at 56; each program header 56 bytes, p_type first.
-number_at(32 8 phoff)
-number_at(56 2 phnum)
+# The ELF header's class (byte 4: 1 for 32-bit, 2 for 64-bit) sets where its fields are: e_phoff
+# and e_phnum; each program header's size, and where its p_flags and p_vaddr are (p_type first).
+number_at(4 1 class)
+if(class EQUAL 1)
+  set(address_bytes 4)
+  number_at(28 4 phoff)
+  number_at(44 2 phnum)
+  set(phentsize 32)
+  set(flags_at 24)
+  set(vaddr_at 8)
+else()
+  set(address_bytes 8)
+  number_at(32 8 phoff)
+  number_at(56 2 phnum)
+  set(phentsize 56)
+  set(flags_at 4)
+  set(vaddr_at 16)
+endif()
 set(loads "")
 math(EXPR last "${phnum} - 1")
 foreach(i RANGE ${last})
-  math(EXPR at "${phoff} + 56 * ${i}")
+  math(EXPR at "${phoff} + ${phentsize} * ${i}")
   number_at(${at} 4 type)
   if(type EQUAL 1)
     list(APPEND loads ${at})
@@ -156,12 +171,21 @@ function(damage name offset bytes)
   execute_process(COMMAND sh -c
     "printf '${escaped}' | dd of='${WORK}/${name}.gau' bs=1 seek=${offset} conv=notrunc status=none")
 endfunction()
-math(EXPR dynamic_vaddr "${dynamic} + 16")     # the dynamic section at 4 GiB: SIGSEGV
-math(EXPR last_load_flags "${last_load} + 4")  # the writable segment neither readable nor writable
-math(EXPR second_load_vaddr "${second_load} + 16")  # the code over the first segment: an assertion
+# The dynamic section far past the module (4 GiB on, or at 0xffff0000 in a 32-bit one): SIGSEGV.
+math(EXPR dynamic_vaddr "${dynamic} + ${vaddr_at}")
+# The writable segment neither readable nor writable.
+math(EXPR last_load_flags "${last_load} + ${flags_at}")
+# The code over the first segment: an assertion.
+math(EXPR second_load_vaddr "${second_load} + ${vaddr_at}")
 set(refused "cannot be loaded: the system's loader (crashed \\(SIG[A-Z]+\\)|stopped with exit status 127)")
-foreach(row "dynamic_vaddr:ffffffff00000000" "last_load_flags:00000000"
-            "second_load_vaddr:0000000000000000")
+if(address_bytes EQUAL 4)
+  set(far "0000ffff")
+  set(zero "00000000")
+else()
+  set(far "ffffffff00000000")
+  set(zero "0000000000000000")
+endif()
+foreach(row "dynamic_vaddr:${far}" "last_load_flags:00000000" "second_load_vaddr:${zero}")
   string(REPLACE ":" ";" row "${row}")
   list(GET row 0 name)
   list(GET row 1 bytes)
