@@ -288,6 +288,8 @@ def main():
     args = parser.parse_args()
     panel, script = (args.panel, args.script) if args.panel else default_panel()
     seconds = 2 if args.smoke else args.seconds
+    # Stopped by SIGTERM (a time limit), it still stops its servers and removes its script.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
 
     # The panel's values, then the model's targets: a climbing right turn.
     with tempfile.NamedTemporaryFile('w', suffix='.panel', delete=False) as flying:
