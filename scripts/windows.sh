@@ -78,6 +78,10 @@ fi
 # --- 3. Under Wine ---------------------------------------------------------------------------
 
 export WINEPREFIX="$root/$dir64/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Debian's Wine makes its server's socket folder under TMPDIR and leaves the folder when the
+# server stops: kept beside the prefix, nothing is left in /tmp.
+export TMPDIR="$root/$dir64/wine-tmp"
+mkdir -p "$TMPDIR"
 work="$dir64/windows-check"
 rm -rf "$work"
 mkdir -p "$work"
