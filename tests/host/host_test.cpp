@@ -1,5 +1,6 @@
 // The substitute host against the HostFixture, SharedA and SharedB test modules.
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <span>
@@ -73,6 +74,7 @@ TEST(ModuleLoading, ReportsFilesThatAreNotGaugeModules) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+    std::filesystem::remove(not_a_library);
 }
 
 // Every load is a fresh copy; two modules built from one source keep separate statics.

@@ -101,6 +101,7 @@ TEST(BitmapFiles, EightBitPalettesKeepTheKeyColoursExact) {
     render::write_bitmap(path, image, 24);
     EXPECT_EQ(render::read_bitmap_info(path).bits_per_pixel, 24);
     EXPECT_THROW(render::write_bitmap(path, image, 16), render::BitmapError);
+    std::filesystem::remove(path);
 }
 
 }  // namespace
