@@ -20,42 +20,10 @@ namespace fs = std::filesystem;
 using fileio_test::contents;
 using fileio_test::ScratchDir;
 
-struct RefusedCase {
-    const char* name;
-    // Makes the node in the folder (or names one elsewhere); empty when it cannot be made here.
-    std::function<fs::path(const ScratchDir&)> make;
-    fs::file_type type;
-    const char* reason;
-};
-
-const RefusedCase kRefused[] = {
-    {"folder",
-     [](const ScratchDir& d) {
-         fs::create_directory(d / "out.png");
-         return d / "out.png";
-     },
-     fs::file_type::directory, "a folder, not a regular file"},
-    {"fifo",
-     [](const ScratchDir& d) {
-         ::mkfifo((d / "out.png").c_str(), 0600);
-         return d / "out.png";
-     },
-     fs::file_type::fifo, "a FIFO, not a regular file"},
-    // A device that fails every write: as root a copy of /dev/full made in the folder, which the
-    // refusal must leave in place; otherwise /dev/full itself, which cannot be replaced anyway.
-    {"character_device",
-     [](const ScratchDir& d) {
-         if (::geteuid() != 0) return fs::path("/dev/full");
-         ::mknod((d / "full").c_str(), S_IFCHR | 0666, ::makedev(1, 7));
-         return d / "full";
-     },
-     fs::file_type::character, "a character device, not a regular file"},
-};
-
-class RefusedOutput : public testing::TestWithParam<RefusedCase> {};
+class RefusedOutput : public testing::TestWithParam<fileio_test::NonRegularTarget> {};
 
 TEST_P(RefusedOutput, BeforeAnythingIsWrittenAndTheNodeStays) {
-    const RefusedCase& c = GetParam();
+    const fileio_test::NonRegularTarget& c = GetParam();
     const ScratchDir dir;
     const fs::path target = c.make(dir);
     const auto before = dir.entries();
@@ -78,7 +46,7 @@ TEST_P(RefusedOutput, BeforeAnythingIsWrittenAndTheNodeStays) {
     EXPECT_EQ(dir.entries(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, RefusedOutput, testing::ValuesIn(kRefused),
+INSTANTIATE_TEST_SUITE_P(Targets, RefusedOutput, testing::ValuesIn(fileio_test::kNonRegularTargets),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FileOutput, MissingFolderIsNamed) {

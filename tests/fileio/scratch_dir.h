@@ -1,12 +1,17 @@
-// A folder of a test's own, removed with everything in it at the end.
+// A folder of a test's own, removed with everything in it at the end, and the nodes that are not
+// regular files an output must refuse.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,5 +60,38 @@ inline std::string contents(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// A node an output is written onto that is not a regular file, and what the refusal calls it.
+struct NonRegularTarget {
+    const char* name;
+    // Makes the node in the folder (or names one elsewhere) and returns its path.
+    std::function<std::filesystem::path(const ScratchDir&)> make;
+    std::filesystem::file_type type;
+    const char* reason;
+};
+
+inline const NonRegularTarget kNonRegularTargets[] = {
+    {"folder",
+     [](const ScratchDir& d) {
+         std::filesystem::create_directory(d / "out.png");
+         return d / "out.png";
+     },
+     std::filesystem::file_type::directory, "a folder, not a regular file"},
+    {"fifo",
+     [](const ScratchDir& d) {
+         ::mkfifo((d / "out.png").c_str(), 0600);
+         return d / "out.png";
+     },
+     std::filesystem::file_type::fifo, "a FIFO, not a regular file"},
+    // A device that fails every write: as root a copy of /dev/full made in the folder, which the
+    // refusal must leave in place; otherwise /dev/full itself, which cannot be replaced anyway.
+    {"device",
+     [](const ScratchDir& d) {
+         if (::geteuid() != 0) return std::filesystem::path("/dev/full");
+         ::mknod((d / "full").c_str(), S_IFCHR | 0666, ::makedev(1, 7));
+         return d / "full";
+     },
+     std::filesystem::file_type::character, "a character device, not a regular file"},
+};
 
 }  // namespace fileio_test

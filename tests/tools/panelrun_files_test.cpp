@@ -222,40 +222,10 @@ TEST(PanelrunPanelModuleName, ScriptsStillLoadModulesByPath) {
 
 // --- Outputs -----------------------------------------------------------------------------------
 
-struct OutputCase {
-    const char* name;
-    std::function<fs::path(const ScratchDir&)> make;  // the node written onto
-    fs::file_type type;
-    const char* reason;
-};
-
-const OutputCase kOutputs[] = {
-    {"folder",
-     [](const ScratchDir& d) {
-         fs::create_directory(d / "out.png");
-         return d / "out.png";
-     },
-     fs::file_type::directory, kFolder},
-    {"fifo",
-     [](const ScratchDir& d) {
-         ::mkfifo((d / "out.png").c_str(), 0600);
-         return d / "out.png";
-     },
-     fs::file_type::fifo, kFifo},
-    // As root a copy of /dev/full in the test's folder, which must stay; else /dev/full itself.
-    {"device",
-     [](const ScratchDir& d) {
-         if (::geteuid() != 0) return fs::path("/dev/full");
-         ::mknod((d / "full").c_str(), S_IFCHR | 0666, ::makedev(1, 7));
-         return d / "full";
-     },
-     fs::file_type::character, kDevice},
-};
-
-class PanelrunOutput : public testing::TestWithParam<OutputCase> {};
+class PanelrunOutput : public testing::TestWithParam<fileio_test::NonRegularTarget> {};
 
 TEST_P(PanelrunOutput, IsRefusedAndTheNodeStays) {
-    const OutputCase& c = GetParam();
+    const fileio_test::NonRegularTarget& c = GetParam();
     const ScratchDir dir;
     const fs::path target = c.make(dir);
     const fs::path panel = dir.write("panel.ini", panel_placing("Tarvic0"));
@@ -276,7 +246,8 @@ TEST_P(PanelrunOutput, IsRefusedAndTheNodeStays) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, PanelrunOutput, testing::ValuesIn(kOutputs),
+INSTANTIATE_TEST_SUITE_P(Targets, PanelrunOutput,
+                         testing::ValuesIn(fileio_test::kNonRegularTargets),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Rendering over a good picture on a full disk (a 64 KiB tmpfs mounted for the test, as root):
