@@ -4,6 +4,7 @@
 
 const canvas = document.getElementById('panel');
 const ctx = canvas.getContext('2d');
+const overlay = document.getElementById('overlay');
 const tooltip = document.getElementById('tooltip');
 const helpLine = document.getElementById('help');
 const statusLine = document.getElementById('status');
@@ -28,6 +29,12 @@ const live = {
   pending: 0,    // patches received and not yet drawn
   drawnKeys: {}, // patches drawn, by key ("gauge/com1", "window/1", "panel")
   windows: new Map(),  // index -> {ident, name, open, ...}
+  // What the mouse on the panel does: 'use' presses the gauges; another mode's handlers
+  // (live.modes[mode]: down, move, up, each given the panel point and the event) take it instead.
+  mode: 'use',
+  modes: {},
+  overlay,          // a canvas over the panel, at its size, for the workbench to draw on
+  listeners: [],    // functions called with every message of the event stream, after it
 };
 window.live = live;
 
@@ -281,6 +288,8 @@ function hello(m) {
   showConnection('live');
   canvas.width = m.width;
   canvas.height = m.height;
+  overlay.width = m.width;
+  overlay.height = m.height;
   ctx.clearRect(0, 0, m.width, m.height);
   live.windows = new Map(m.windows.map((w) => [w.index, w]));
   live.gauges = m.gauges;
@@ -309,6 +318,7 @@ function message(m) {
   const tick = varBody.querySelector('tr[data-key="token:1"]');
   if (tick) showVar({ key: 'token:1', value: m.tick });
   showState();
+  for (const listener of live.listeners) listener(m);
 }
 
 // The stream's frames: the length of the message's JSON and the total length of its pictures
@@ -412,23 +422,33 @@ function panelPoint(e) {
 }
 
 let pressed = false;
+// The handlers of the mode the page is in, or null when the mouse uses the panel.
+function modeHandlers() {
+  return live.mode === 'use' ? null : live.modes[live.mode] ?? null;
+}
 canvas.addEventListener('pointerdown', (e) => {
   if (e.button !== 0) return;
   e.preventDefault();
   canvas.setPointerCapture(e.pointerId);
   pressed = true;
   hideHelp();
-  sendMouse('down', ...panelPoint(e));
+  const handlers = modeHandlers();
+  if (handlers) handlers.down?.(panelPoint(e), e);
+  else sendMouse('down', ...panelPoint(e));
 });
 canvas.addEventListener('pointermove', (e) => {
   const [x, y] = panelPoint(e);
-  if (pressed) sendMouse('move', x, y);
+  const handlers = modeHandlers();
+  if (handlers) handlers.move?.([x, y], e, pressed);
+  else if (pressed) sendMouse('move', x, y);
   else askHelp(x, y, e);
 });
 function release(e) {
   if (!pressed) return;
   pressed = false;
-  sendMouse('up', ...panelPoint(e));
+  const handlers = modeHandlers();
+  if (handlers) handlers.up?.(panelPoint(e), e);
+  else sendMouse('up', ...panelPoint(e));
 }
 canvas.addEventListener('pointerup', release);
 canvas.addEventListener('pointercancel', release);
@@ -499,6 +519,21 @@ simulationButton.addEventListener('click', () =>
   post('/control', { action: live.state.simulation ? 'simulation-off' : 'simulation-on' }));
 lightButton.addEventListener('click', () =>
   post('/control', { action: live.state.light === 'day' ? 'night' : 'day' }));
+// The mouse modes: the buttons of #modes name theirs in data-mode.
+const modeButtons = document.querySelectorAll('#modes button');
+function setMode(mode) {
+  if (mode !== 'use' && !live.modes[mode]) return;
+  const handlers = modeHandlers();
+  handlers?.leave?.();
+  live.mode = mode;
+  document.body.dataset.mode = mode;
+  for (const b of modeButtons) b.setAttribute('aria-pressed', String(b.dataset.mode === mode));
+  modeHandlers()?.enter?.();
+}
+for (const b of modeButtons) b.addEventListener('click', () => setMode(b.dataset.mode));
+live.setMode = setMode;
+setMode('use');
+
 const fitButton = document.getElementById('fit');
 fitButton.addEventListener('click', () => {
   const fit = canvas.classList.toggle('fit');
