@@ -1,14 +1,12 @@
 #include "png_file.h"
 
-#include <png.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
-#include <csetjmp>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "output_file.h"
 #include "picture.h"
@@ -17,12 +15,18 @@ namespace render {
 
 namespace {
 
-// Rows of the picture as the file stores them: R, G, B (and A) bytes, alpha not premultiplied.
+// Deflate level: libdeflate's fastest matcher. Panel pictures are mostly runs of one colour,
+// which it finds as well as slower levels do; on the aircraft's panel level 1 writes a file
+// a little smaller than zlib's level 1 did, several times faster.
+constexpr int kDeflateLevel = 1;
+
+// The picture's rows as a PNG stores them before compression: each row a filter byte (0, none:
+// panel pictures compress best as they stand) then R, G, B (and A) bytes, alpha not premultiplied.
 struct Rows {
     int width = 0, height = 0;
     bool alpha = false;
-    std::vector<std::uint8_t> bytes;
-    std::vector<png_bytep> rows;
+    std::size_t size = 0;
+    std::unique_ptr<std::uint8_t[]> bytes;  // not cleared first: every byte is written
 };
 
 // The rectangle (x0, y0, width, height) of an ARGB32 surface, which it must lie within.
@@ -32,28 +36,38 @@ Rows rows_of(cairo_surface_t* surface, int x0, int y0, int width, int height) {
     out.width = width;
     out.height = height;
     const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const auto pixel = [&](int x, int y) {
-        std::uint32_t argb;
-        std::memcpy(&argb,
-                    data + static_cast<std::size_t>(y0 + y) * stride + 4 * std::size_t(x0 + x), 4);
-        return argb;
+    const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+    const auto row_of = [&](int y) {
+        return reinterpret_cast<const std::uint32_t*>(data +
+                                                      static_cast<std::size_t>(y0 + y) * stride) +
+               x0;
     };
-    for (int y = 0; y < out.height && !out.alpha; ++y)
-        for (int x = 0; x < out.width; ++x)
-            if ((pixel(x, y) >> 24) != 0xFF) {
-                out.alpha = true;
-                break;
-            }
+    for (int y = 0; y < height && !out.alpha; ++y) {
+        const std::uint32_t* row = row_of(y);
+        std::uint32_t all = 0xFF000000u;
+        for (int x = 0; x < width; ++x) all &= row[x];
+        out.alpha = (all >> 24) != 0xFF;
+    }
     const std::size_t channels = out.alpha ? 4 : 3;
-    const std::size_t row_bytes = channels * static_cast<std::size_t>(out.width);
-    out.bytes.resize(row_bytes * static_cast<std::size_t>(out.height));
-    out.rows.resize(static_cast<std::size_t>(out.height));
-    for (int y = 0; y < out.height; ++y) {
-        std::uint8_t* row = out.bytes.data() + row_bytes * static_cast<std::size_t>(y);
-        out.rows[static_cast<std::size_t>(y)] = row;
-        for (int x = 0; x < out.width; ++x, row += channels) {
-            const std::uint32_t argb = pixel(x, y);
+    const std::size_t row_bytes = 1 + channels * static_cast<std::size_t>(width);
+    out.size = row_bytes * static_cast<std::size_t>(height);
+    out.bytes.reset(new std::uint8_t[out.size]);
+    std::uint8_t* to = out.bytes.get();
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* row = row_of(y);
+        *to++ = 0;  // filter: none
+        if (!out.alpha) {
+            // Every pixel opaque: its colour as it stands, nothing to undo.
+            for (int x = 0; x < width; ++x, to += 3) {
+                const std::uint32_t argb = row[x];
+                to[0] = static_cast<std::uint8_t>(argb >> 16);
+                to[1] = static_cast<std::uint8_t>(argb >> 8);
+                to[2] = static_cast<std::uint8_t>(argb);
+            }
+            continue;
+        }
+        for (int x = 0; x < width; ++x, to += 4) {
+            const std::uint32_t argb = row[x];
             const std::uint32_t a = argb >> 24;
             std::uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
             if (a == 0) {
@@ -63,49 +77,58 @@ Rows rows_of(cairo_surface_t* surface, int x0, int y0, int width, int height) {
                 g = (g * 255 + a / 2) / a;
                 b = (b * 255 + a / 2) / a;
             }
-            row[0] = static_cast<std::uint8_t>(r);
-            row[1] = static_cast<std::uint8_t>(g);
-            row[2] = static_cast<std::uint8_t>(b);
-            if (out.alpha) row[3] = static_cast<std::uint8_t>(a);
+            to[0] = static_cast<std::uint8_t>(r);
+            to[1] = static_cast<std::uint8_t>(g);
+            to[2] = static_cast<std::uint8_t>(b);
+            to[3] = static_cast<std::uint8_t>(a);
         }
     }
     return out;
 }
 
-void append(png_structp png, png_bytep data, png_size_t length) {
-    static_cast<std::string*>(png_get_io_ptr(png))
-        ->append(reinterpret_cast<const char*>(data), length);
+void put32(std::string& out, std::uint32_t v) {
+    const char bytes[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 8), static_cast<char>(v)};
+    out.append(bytes, 4);
 }
 
-void no_flush(png_structp) {}
+// One chunk: its length, type and data, and the CRC-32 of type and data.
+void chunk(std::string& out, const char (&type)[5], std::string_view data) {
+    put32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.append(type, 4);
+    out.append(data);
+    put32(out, libdeflate_crc32(0, out.data() + start, 4 + data.size()));
+}
 
-// Encodes through `write` into `io`.
-// libpng reports errors by a long jump back into the function that set it up; nothing in that
-// function has a destructor, so the jump skips none. False when libpng failed.
-bool encode(const Rows& rows, void* io, png_rw_ptr write, png_flush_ptr flush) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr) return false;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(png, io, write, flush);
-    // Fast deflate and no row filter: panel pictures are mostly runs of one colour, which
-    // deflate finds as they stand. On the demo panel this writes a file no larger than Cairo's
-    // own writer (deflate level 6, a filter tried per row) in a fraction of the time; the Sub or
-    // Up filter made the file larger and the writing slower.
-    png_set_compression_level(png, Z_BEST_SPEED);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(rows.width),
-                 static_cast<png_uint_32>(rows.height), 8,
-                 rows.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, const_cast<png_bytepp>(rows.rows.data()));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
+// The PNG file of the rows: signature, header, the zlib stream of the rows as one data chunk,
+// end. Empty when the rows are more than a chunk can hold or the compressor cannot be made.
+std::string encode(const Rows& rows) {
+    struct Free {
+        void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+    };
+    const std::unique_ptr<libdeflate_compressor, Free> compressor(
+        libdeflate_alloc_compressor(kDeflateLevel));
+    if (!compressor) return {};
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rows.size);
+    if (bound > 0x7FFFFFFFu) return {};  // a chunk's length is 31 bits
+    const std::unique_ptr<char[]> packed(new char[bound]);
+    const std::size_t packed_size = libdeflate_zlib_compress(compressor.get(), rows.bytes.get(),
+                                                             rows.size, packed.get(), bound);
+    if (packed_size == 0) return {};
+
+    std::string out;
+    out.reserve(8 + 25 + 12 + packed_size + 12);
+    out.append("\x89PNG\r\n\x1A\n", 8);
+    std::string header;
+    put32(header, static_cast<std::uint32_t>(rows.width));
+    put32(header, static_cast<std::uint32_t>(rows.height));
+    // 8 bits a channel, RGB (2) or RGBA (6), deflate, a filter byte per row, no interlace.
+    header.append({8, static_cast<char>(rows.alpha ? 6 : 2), 0, 0, 0});
+    chunk(out, "IHDR", header);
+    chunk(out, "IDAT", {packed.get(), packed_size});
+    chunk(out, "IEND", {});
+    return out;
 }
 
 }  // namespace
@@ -122,11 +145,11 @@ void write_png_file(cairo_surface_t* surface, const std::filesystem::path& path)
     } catch (const fileio::FileError& e) {
         fail(e.reason());
     }
-    const Rows rows = rows_of(surface, 0, 0, cairo_image_surface_get_width(surface),
-                              cairo_image_surface_get_height(surface));
-    if (rows.width <= 0 || rows.height <= 0) fail("empty picture");
-    std::string bytes;
-    if (!encode(rows, &bytes, append, no_flush)) fail("cannot encode the picture");
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    if (width <= 0 || height <= 0) fail("empty picture");
+    const std::string bytes = encode(rows_of(surface, 0, 0, width, height));
+    if (bytes.empty()) fail("cannot encode the picture");
     try {
         fileio::replace_file(path, bytes);
     } catch (const fileio::FileError& e) {
@@ -135,9 +158,8 @@ void write_png_file(cairo_surface_t* surface, const std::filesystem::path& path)
 }
 
 std::string encode_png(cairo_surface_t* surface, int x, int y, int width, int height) {
-    std::string out;
-    if (!encode(rows_of(surface, x, y, width, height), &out, append, no_flush))
-        throw RenderError("cannot encode a PNG picture");
+    std::string out = encode(rows_of(surface, x, y, width, height));
+    if (out.empty()) throw RenderError("cannot encode a PNG picture");
     return out;
 }
 

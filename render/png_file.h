@@ -1,5 +1,5 @@
-// Writes pictures as PNG files with libpng, tuned for panel pictures: large areas of one colour
-// and few distinct colours.
+// Writes pictures as PNG files, compressed with libdeflate, tuned for panel pictures: large areas
+// of one colour and few distinct colours.
 #pragma once
 
 #include <cairo.h>
@@ -18,8 +18,8 @@ namespace render {
 void write_png_file(cairo_surface_t* surface, const std::filesystem::path& path);
 
 // The rectangle (x, y, width, height), which must lie within the ARGB32 surface, as the bytes of
-// a PNG written as write_png_file writes a file: the same pixels. Throws RenderError when libpng
-// fails.
+// a PNG written as write_png_file writes a file: the same pixels. Throws RenderError when it cannot
+// be encoded.
 std::string encode_png(cairo_surface_t* surface, int x, int y, int width, int height);
 
 }  // namespace render

@@ -8,7 +8,7 @@
 # for the rest, and the script exits with the package manager's status.
 set -euo pipefail
 packages=(g++ make cmake pkg-config libgtest-dev libbenchmark-dev binutils libcairo2-dev libfontconfig-dev
-  libcpp-httplib-dev libwebp-dev nlohmann-json3-dev fonts-dseg fonts-dejavu-core)
+  libcpp-httplib-dev libwebp-dev libdeflate-dev nlohmann-json3-dev fonts-dseg fonts-dejavu-core)
 if [ "${1:-}" = "--only" ]; then
   shift
   packages=()

@@ -44,7 +44,7 @@ build=(--"${build_type,,}")
 if ((i386)); then
   # The 32-bit build: -m32 with the i386 packages of the libraries, run by user-mode emulation.
   "$root/scripts/deps.sh" --only qemu-user g++-multilib libcairo2-dev:i386 libfontconfig-dev:i386 \
-    libgtest-dev:i386 libcpp-httplib-dev:i386 libwebp-dev:i386
+    libgtest-dev:i386 libcpp-httplib-dev:i386 libwebp-dev:i386 libdeflate-dev:i386
   dir=$(default_build_dir "$root" -i386)
   "$root/scripts/build.sh" "${build[@]}" "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/linux-i386.cmake"
 elif ((sanitize)); then
