@@ -4,9 +4,13 @@
 
 namespace host {
 
-namespace {
+namespace detail {
 
-constinit thread_local CallRecord t_record;
+constinit thread_local CallRecord t_call_record;
+
+}  // namespace detail
+
+namespace {
 
 constexpr auto kRelaxed = std::memory_order_relaxed;
 
@@ -28,20 +32,10 @@ void count(CallRecord& r, std::uint64_t by) {
 
 }  // namespace
 
-CallSite CallRecord::site() const {
-    return {module.load(kRelaxed),   gauge.load(kRelaxed),   alias.load(kRelaxed),
-            callback.load(kRelaxed), reading.load(kRelaxed), detail.load(kRelaxed),
-            number.load(kRelaxed)};
-}
-
-CallRecord& this_thread_calls() {
-    return t_record;
-}
-
 // A call moves the counter to odd at its start and back to even at its end; a call within a
 // call keeps it odd, moving it by two.
 CallMark::CallMark(const CallSite& site)
-    : record_(t_record),
+    : record_(this_thread_calls()),
       previous_(record_.site()),
       previous_service_(record_.service.load(kRelaxed)),
       step_(site.callback == nullptr ? 0
@@ -56,19 +50,6 @@ CallMark::~CallMark() {
     count(record_, step_);
     store(record_, previous_);
     record_.service.store(previous_service_, kRelaxed);
-}
-
-void CallMark::element(int number) {
-    t_record.number.store(number, kRelaxed);
-}
-
-ServiceMark::ServiceMark(const char* service)
-    : record_(t_record), previous_(record_.service.load(kRelaxed)) {
-    record_.service.store(service, kRelaxed);
-}
-
-ServiceMark::~ServiceMark() {
-    record_.service.store(previous_, kRelaxed);
 }
 
 const char* service_id_name(std::int32_t id) {

@@ -54,12 +54,25 @@ struct CallRecord {
     std::atomic<std::uint64_t> calls{0};
     std::atomic<Host*> host{nullptr};  // the host of the innermost Host::CallScope
 
-    CallSite site() const;
+    CallSite site() const {
+        constexpr auto r = std::memory_order_relaxed;
+        return {module.load(r),  gauge.load(r),  alias.load(r), callback.load(r),
+                reading.load(r), detail.load(r), number.load(r)};
+    }
     bool in_call() const { return (calls.load(std::memory_order_relaxed) & 1) != 0; }
 };
 
+namespace detail {
+// The thread's record, defined in call_site.cpp; constant-initialised, so that reaching it costs
+// no initialisation check.
+extern constinit thread_local CallRecord t_call_record;
+inline constexpr auto kRelaxed = std::memory_order_relaxed;
+}  // namespace detail
+
 // This thread's record; its address stays the same while the thread lives.
-CallRecord& this_thread_calls();
+inline CallRecord& this_thread_calls() {
+    return detail::t_call_record;
+}
 
 // Marks this thread as in a call into a module (site.callback set) or reading a module's records
 // for the scope's lifetime, and restores the mark before it. Marks nest.
@@ -71,7 +84,15 @@ class CallMark {
     CallMark& operator=(const CallMark&) = delete;
 
     // The element whose callbacks run next, within an element callback mark.
-    static void element(int number);
+    static void element(int number) { this_thread_calls().number.store(number, detail::kRelaxed); }
+    // The callback of the same gauge the marked call goes on with (no detail, no element): one
+    // mark can cover the several callbacks of one gauge's update.
+    static void callback(const char* name) {
+        CallRecord& r = this_thread_calls();
+        r.callback.store(name, detail::kRelaxed);
+        r.detail.store(nullptr, detail::kRelaxed);
+        r.number.store(-1, detail::kRelaxed);
+    }
 
   private:
     CallRecord& record_;
@@ -83,8 +104,11 @@ class CallMark {
 // Marks this thread as inside a host service a module called, for the scope's lifetime.
 class ServiceMark {
   public:
-    explicit ServiceMark(const char* service);
-    ~ServiceMark();
+    explicit ServiceMark(const char* service)
+        : record_(this_thread_calls()), previous_(record_.service.load(detail::kRelaxed)) {
+        record_.service.store(service, detail::kRelaxed);
+    }
+    ~ServiceMark() { record_.service.store(previous_, detail::kRelaxed); }
     ServiceMark(const ServiceMark&) = delete;
     ServiceMark& operator=(const ServiceMark&) = delete;
 

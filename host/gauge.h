@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "call_site.h"
 #include "gauge_model.h"
 #include "module.h"
 #include "needle_geometry.h"
@@ -90,6 +91,9 @@ class Gauge {
     Module* module_;
     GAUGEHDR* header_;
     std::vector<ElementState> elements_;  // tree pre-order
+    // Where the update pass is while it calls the gauge: its gauge callback with PRE_UPDATE, the
+    // first of the pass's calls. Made once, when the gauge is placed.
+    CallSite update_site_;
     // Compares the elements' flags and texts with what was counted last; moves this counter and
     // the host's when they changed.
     void recount() const;

@@ -112,6 +112,8 @@ Gauge& Host::place(Module& module, const std::string& gauge_name, const std::str
             throw HostError("gauge \"" + gauge_name + "\" " + refusals.front().reason);
         gauge->elements_ = element_states(header->elements_list);
     }
+    gauge->update_site_ = site(*gauge, "gauge_callback");
+    gauge->update_site_.detail = service_id_name(PANEL_SERVICE_PRE_UPDATE);
     gauge->module_changes_ = &module_changes_[&module];
     gauge->host_changes_ = &changes_;
     static std::atomic<std::uint64_t> next_serial{1};
@@ -161,18 +163,17 @@ void Host::update(int count) {
 bool Host::update_gauge(Gauge& gauge) {
     GAUGEHDR& header = *gauge.header_;
     state_.set_caller(&gauge.alias_);  // the pass puts back the one before after the last gauge
-    gauge_callback(gauge, PANEL_SERVICE_PRE_UPDATE);
+    // One mark covers the gauge's calls of the pass; each call names itself as it starts.
+    const CallMark mark(gauge.update_site_);
+    if (header.gauge_callback) header.gauge_callback(&header, PANEL_SERVICE_PRE_UPDATE, nullptr);
     if (header.update_routine) {
-        const CallMark mark(site(gauge, "update_routine"));
+        CallMark::callback("update_routine");
         header.update_routine();
     }
-    bool changed;
-    {
-        const CallMark mark(site(gauge, "element callback"));
-        changed = update_elements(gauge.elements_, state_);
-    }
+    CallMark::callback("element callback");
+    const bool changed = update_elements(gauge.elements_, state_);
     if (header.draw_routine) {
-        const CallMark mark(site(gauge, "draw_routine"));
+        CallMark::callback("draw_routine");
         header.draw_routine();
     }
     return changed;
