@@ -302,13 +302,25 @@ void GaugeRenderer::paint(Picture& picture, const std::string& module,
     const bool reuse = picture.width() == width && picture.height() == height;
     if (!reuse) picture = Picture(width, height);
     cairo_t* cr = cairo_create(picture.surface());
-    if (reuse) {
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    }
+    // A picture drawn again starts cleared. When the first element drawn is a static image,
+    // painting it with SOURCE gives the same pixels as clearing and then painting it over, in one
+    // pass: the image where it lies, cleared everywhere else.
+    std::size_t first = 0;
     try {
-        draw_into(cr, module, elements, selection, light);
+        if (reuse) {
+            const bool image_first = !elements.empty() && !elements.front().hidden() &&
+                                     elements.front().element->type == ELEMENT_TYPE_STATIC_IMAGE;
+            if (image_first) {
+                cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+                draw_element(cr, module, elements.front(), selection, light);
+                first = 1;
+            } else {
+                cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+                cairo_paint(cr);
+            }
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        }
+        draw_into(cr, module, std::span(elements).subspan(first), selection, light);
     } catch (...) {
         cairo_destroy(cr);
         throw;
@@ -321,8 +333,8 @@ void GaugeRenderer::paint(Picture& picture, const std::string& module,
 }
 
 void GaugeRenderer::draw_into(cairo_t* cr, const std::string& module,
-                              const std::vector<host::ElementState>& elements,
-                              std::int32_t selection, Light light) {
+                              std::span<const host::ElementState> elements, std::int32_t selection,
+                              Light light) {
     for (const host::ElementState& state : elements) {
         if (state.hidden()) continue;  // its children are drawn all the same
         draw_element(cr, module, state, selection, light);

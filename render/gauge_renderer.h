@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -84,7 +85,7 @@ class GaugeRenderer {
                const std::vector<host::ElementState>& elements, std::int32_t selection,
                Light light);
     void draw_into(cairo_t* cr, const std::string& module,
-                   const std::vector<host::ElementState>& elements, std::int32_t selection,
+                   std::span<const host::ElementState> elements, std::int32_t selection,
                    Light light);
     void draw_element(cairo_t* cr, const std::string& module, const host::ElementState& state,
                       std::int32_t selection, Light light);
