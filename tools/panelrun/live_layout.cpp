@@ -67,13 +67,13 @@ LayoutAnswer LivePanel::relayout(std::size_t window, std::size_t line,
     const render::GaugeBox& box = panel.box(window, line);
     const int x = box.x - section.x, y = box.y - section.y;
     if (x < 0 || y < 0 || x + box.width > section.width || y + box.height > section.height) {
-        panel.place(window, line, before, session_.renderer);
-        return done(refused(400, "gauge \"" + gauge.alias + "\" at " + std::to_string(x) + ", " +
-                                     std::to_string(y) + ", " + std::to_string(box.width) + " x " +
-                                     std::to_string(box.height) +
-                                     " does not lie within its window \"" + section.name + "\" (" +
-                                     std::to_string(section.width) + " x " +
-                                     std::to_string(section.height) + ")"));
+        std::string why = "gauge \"" + gauge.alias + "\" at " + std::to_string(x) + ", " +
+                          std::to_string(y) + ", " + std::to_string(box.width) + " x " +
+                          std::to_string(box.height) + " does not lie within its window \"" +
+                          section.name + "\" (" + std::to_string(section.width) + " x " +
+                          std::to_string(section.height) + ")";
+        panel.place(window, line, before, session_.renderer);  // `box` goes with the old boxes
+        return done(refused(400, std::move(why)));
     }
     try {
         fileio::replace_file(config.file, text);
