@@ -185,6 +185,23 @@ void Panel::check_sizes(GaugeRenderer& renderer) {
     sizes_checked_ = true;
 }
 
+void Panel::place(std::size_t window, std::size_t line, const GaugeLine& placed,
+                  GaugeRenderer& renderer) {
+    GaugeLine& g = config_.windows.at(window).gauges.at(line);
+    const GaugeLine before = g;
+    g.x = placed.x;
+    g.y = placed.y;
+    g.width = placed.width;
+    try {
+        check_sizes(renderer);
+    } catch (...) {
+        g = before;
+        throw;
+    }
+    placed_[window][line] = Placed{};
+    drawn_ = false;
+}
+
 std::optional<cairo_rectangle_int_t> Panel::visible_area(const GaugeBox& box) const {
     const WindowSection& window = config_.windows.at(box.window);
     cairo_rectangle_int_t area{box.x, box.y, box.width, box.height};

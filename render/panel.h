@@ -56,6 +56,12 @@ class Panel {
     // A gauge's width on the panel is the line's, else its header's default size, else its own;
     // its height keeps the gauge's own proportions.
     void check_sizes(GaugeRenderer& renderer);
+    // Places the gauge of gauge line `line` of window `window` anew at `placed`'s x, y and width
+    // (its module, gauge and alias stay the line's) and works every box out again as
+    // check_sizes() does: throws PanelError as it does, leaving the panel as it was. The next
+    // render() draws the whole picture, the gauge's frame scaled to its new size.
+    void place(std::size_t window, std::size_t line, const GaugeLine& placed,
+               GaugeRenderer& renderer);
 
     // Every gauge's box, in drawing order (windows in file order, gauges in line order); empty
     // until check_sizes() has run.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <tuple>
 
 #include "input_file.h"
@@ -122,6 +123,36 @@ GaugeLine parse_gauge_line(const std::string& value, int line) {
     return g;
 }
 
+// The span of a field of a line, its blanks left out.
+struct Span {
+    std::size_t begin, end;
+};
+
+Span trimmed(const std::string& text, std::size_t begin, std::size_t end) {
+    while (begin < end && std::string_view(" \t\r").find(text[begin]) != std::string::npos) ++begin;
+    while (end > begin && std::string_view(" \t\r").find(text[end - 1]) != std::string::npos) --end;
+    return {begin, end};
+}
+
+// The key of a KEY = VALUE line, as the reader takes it; the value lies from `value` to `end`
+// (the comment, or the end of the line). nullopt for a line that is no KEY = VALUE.
+struct KeyValue {
+    std::string key;
+    std::size_t value, end;
+};
+
+std::optional<KeyValue> key_value(const std::string& line) {
+    const std::size_t end = std::min(line.find(';'), line.size());
+    const std::string text = trim(line.substr(0, end));
+    if (text.empty() || text[0] == '#' || text[0] == '[') return std::nullopt;
+    const auto equals = line.find('=');
+    if (equals == std::string::npos || equals > end) return std::nullopt;
+    std::string key = trim(line.substr(0, equals));
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return KeyValue{std::move(key), equals + 1, end};
+}
+
 }  // namespace
 
 int PanelConfig::width() const {
@@ -134,6 +165,46 @@ int PanelConfig::height() const {
     int h = 0;
     for (const WindowSection& window : windows) h = std::max(h, window.y + window.height);
     return h;
+}
+
+std::optional<PlacedLine> place_gauge_line(const std::string& line, const GaugeLine& gauge, int x,
+                                           int y, std::optional<int> width) {
+    const std::optional<KeyValue> kv = key_value(line);
+    if (!kv || kv->key.rfind("gauge", 0) != 0) return std::nullopt;
+    const auto read_back = [&](const std::string& text, std::size_t value, std::size_t end) {
+        return parse_gauge_line(trim(text.substr(value, end - value)), gauge.line);
+    };
+    try {
+        const GaugeLine was = read_back(line, kv->value, kv->end);
+        if (was.module != gauge.module || was.gauge != gauge.gauge || was.alias != gauge.alias)
+            return std::nullopt;
+    } catch (const std::invalid_argument&) {
+        return std::nullopt;  // no gauge line now
+    }
+    // The fields, as the reader splits them: MODULE!GAUGE [as ALIAS], X, Y [, WIDTH].
+    std::vector<Span> fields;
+    for (std::size_t start = kv->value;;) {
+        const std::size_t comma = std::min(line.find(',', start), kv->end);
+        fields.push_back(trimmed(line, start, comma));
+        if (comma == kv->end) break;
+        start = comma + 1;
+    }
+    std::string text = line;
+    const auto replace = [&text](const Span& span, const std::string& with) {
+        text.replace(span.begin, span.end - span.begin, with);
+    };
+    // From the right, so that each span still lies where it was found.
+    if (fields.size() == 4 && width) {
+        replace(fields[3], std::to_string(*width));
+    } else if (width) {
+        const std::string separator =
+            line.substr(fields[1].end, fields[2].begin - fields[1].end);  // eg ", "
+        text.insert(fields[2].end, separator + std::to_string(*width));
+    }
+    replace(fields[2], std::to_string(y));
+    replace(fields[1], std::to_string(x));
+    const std::size_t end = std::min(text.find(';'), text.size());
+    return PlacedLine{text, read_back(text, kv->value, end)};
 }
 
 PanelConfig read_panel_config(const std::filesystem::path& file) {

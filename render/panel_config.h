@@ -104,4 +104,20 @@ struct PanelConfig {
 // Throws PanelError naming the file and line.
 PanelConfig read_panel_config(const std::filesystem::path& file);
 
+// A gauge line placed anew, and the gauge line as the reader reads it.
+struct PlacedLine {
+    std::string text;
+    GaugeLine gauge;
+};
+
+// One line of a panel file as read (without its '\n'; a '\r' before it stays) with the gauge
+// placed anew, when it is still the line of `gauge`: a gauge line naming gauge.module!gauge.gauge
+// as gauge.alias. X and Y are replaced, and WIDTH when the line has one or `width` is given (then
+// added after Y with the separator the line puts between X and Y); everything else stays as it
+// was: the key, the `as` alias, the blanks and the comment. nullopt when the line is not that
+// gauge's. The new line is read back as read_panel_config() reads it, numbered gauge.line, so
+// that its bounds hold: throws std::invalid_argument for a number beyond them.
+std::optional<PlacedLine> place_gauge_line(const std::string& line, const GaugeLine& gauge, int x,
+                                           int y, std::optional<int> width);
+
 }  // namespace render

@@ -58,6 +58,14 @@ void Feed::caught_up(Page& page, std::uint64_t seq) {
     page.behind_ = next > seq;
 }
 
+void Feed::resend_whole() {
+    {
+        std::lock_guard lock(mutex_);
+        for (const std::shared_ptr<Page>& page : pages_) page->behind_ = true;
+    }
+    arrived_.notify_all();
+}
+
 Feed::Wait Feed::wait(Page& page, Batch& out, std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
     if (!arrived_.wait_for(lock, timeout,

@@ -60,6 +60,9 @@ class Feed {
     void detach(const std::shared_ptr<Page>& page);
     // The page was sent the whole panel as of tick `seq`: older queued ticks are dropped.
     void caught_up(Page& page, std::uint64_t seq);
+    // Every page is sent the whole panel afresh, as one that fell behind is: for a change the
+    // ticks do not carry (a gauge placed anew: its box).
+    void resend_whole();
     // Takes everything queued for the page into `out`, waiting up to `timeout` for something.
     // Behind when the page is to be sent the whole panel (a new page, or one whose queue
     // overflowed); Closed once close() was called.

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "live_feed.h"
+#include "live_layout.h"
 #include "panel_session.h"
 #include "read_recorder.h"
 
@@ -176,6 +177,13 @@ class LivePanel {
     // The PNG of the whole panel ("panel") as the renderer draws it now; false for other keys.
     bool picture(const std::string& key, std::string& png);
     LiveStats stats();
+    // Layout mode (live_layout.cpp): places a gauge anew, live and in the panel file, or undoes
+    // the last such change. Both or neither: a change the file cannot take is not made live. The
+    // mouse and the help use the new box at once; the pages are sent the whole panel afresh.
+    LayoutAnswer layout(const LayoutMove& move);
+    LayoutAnswer undo_layout();
+    // {"file":PATH,"undo":CHANGES}: the panel file and the changes that can be undone.
+    std::string layout_state();
     void count_sent(std::size_t bytes);
     void count_late();
 
@@ -198,6 +206,10 @@ class LivePanel {
                            std::string units = {});
 
     void apply(const MouseInput& input);
+    // Places gauge line `line` of window `window` as `gauge` says and writes `text` over the
+    // panel file; undone live when the box leaves its window or the file cannot be written.
+    LayoutAnswer relayout(std::size_t window, std::size_t line, const render::GaugeLine& gauge,
+                          const std::string& text);
     void update();
     void track_variables();
     std::optional<double> value_of(Tracked& t);
@@ -230,6 +242,8 @@ class LivePanel {
     std::optional<host::Host::Press> press_;
     const render::GaugeBox* press_box_ = nullptr;
     PIXPOINT pointer_{};
+
+    std::deque<LayoutEdit> layout_undo_;  // at most kMaxLayoutUndo
 
     std::vector<Tracked> tracked_;
     std::set<std::string> tracked_keys_;

@@ -22,6 +22,9 @@ namespace panelrun {
 //   POST /variable?key=K&value=V...   variables set in order up to the first refused
 //   POST /control?action=pause|resume|step|day|night|simulation-on|simulation-off
 //   GET  /stats             the counters (stats_message)
+//   POST /layout?gauge=ALIAS&x=X&y=Y[&width=W] | ?undo=1   a gauge placed anew, live and in the
+//                           panel file, or the last such change undone (live_layout.h);
+//   GET  /layout            the panel file and the changes that can be undone
 // A request the handlers refuse is answered 400 with the reason.
 void add_routes(httplib::Server& server, LivePanel& live);
 

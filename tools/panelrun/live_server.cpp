@@ -151,7 +151,11 @@ const char* serve_help() {
            "        editable, and the log of key events, window calls and named-variable\n"
            "        writes, with pause, step, day and night and the model on or off.\n"
            "        Runs until Ctrl-C (SIGINT) or SIGTERM, then exits 0. A port in use stops\n"
-           "        with exit status 2.\n";
+           "        with exit status 2.\n"
+           "        Layout mode: drag a gauge on the page to move it, its corner to resize\n"
+           "        it; POST /layout (gauge=ALIAS&x=X&y=Y[&width=W], or undo=1) places it\n"
+           "        live and writes its one line of the --panel file back (every other\n"
+           "        byte kept), or undoes the last change.\n";
 }
 
 int serve(const std::vector<std::string>& args, double timeout_seconds) {
