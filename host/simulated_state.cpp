@@ -28,10 +28,18 @@ bool SimulatedState::window_open(std::uint32_t ident) const {
     return it != windows_.end() && it->second;
 }
 
+// A window is kept from the first time it opens (so that opening and closing it again costs
+// nothing); closing a window never opened leaves nothing behind.
 void SimulatedState::set_window_open(std::uint32_t ident, bool open) {
-    bool& state = windows_[ident];
-    if (state != open) ++changes_;
-    state = open;
+    const auto it = windows_.find(ident);
+    if (it == windows_.end()) {
+        if (!open) return;
+        windows_.emplace(ident, true);
+        ++changes_;
+        return;
+    }
+    if (it->second != open) ++changes_;
+    it->second = open;
 }
 
 void SimulatedState::apply(WindowCallKind kind, std::uint32_t ident) {

@@ -356,15 +356,15 @@ void GaugeRenderer::draw_element(cairo_t* cr, const std::string& module,
         case ELEMENT_TYPE_ICON: {
             const std::uint32_t count = reinterpret_cast<const ELEMENT_ICON&>(e).num_icons;
             const auto like_first = [&](int id) {
-                const auto first = resources_.listed(module, e.image_id);
-                const auto other = resources_.listed(module, id);
+                const BitmapEntry* first = resources_.listed(module, e.image_id);
+                const BitmapEntry* other = resources_.listed(module, id);
                 return first && other && first->width == other->width &&
                        first->height == other->height &&
                        first->bits_per_pixel == other->bits_per_pixel;
             };
             const auto frame = icon_frame(
                 e.image_id, count, named_icon_index(state.image_index, state.value, count),
-                [&](int id) { return resources_.listed(module, id).has_value(); }, like_first);
+                [&](int id) { return resources_.listed(module, id) != nullptr; }, like_first);
             if (frame) paint_at(cr, resources_.surface(module, *frame, use, shown), at.x, at.y);
             break;
         }

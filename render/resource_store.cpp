@@ -129,11 +129,10 @@ ResourceStore::Bitmap& ResourceStore::bitmap(const std::string& module, int id) 
     return *bitmaps_.emplace(std::move(key), std::move(bitmap)).first->second;
 }
 
-std::optional<BitmapEntry> ResourceStore::listed(const std::string& module, int id) {
+const BitmapEntry* ResourceStore::listed(const std::string& module, int id) {
     const Manifest& m = manifest(module);
     const auto entry = m.find(id);
-    if (entry == m.end()) return std::nullopt;
-    return entry->second;
+    return entry == m.end() ? nullptr : &entry->second;
 }
 
 const Manifest& ResourceStore::manifest(const std::string& module) {

@@ -41,9 +41,9 @@ class ResourceStore {
     // is missing or malformed, or the manifest is missing, does not list it or says otherwise.
     cairo_surface_t* surface(const std::string& module, int id, BitmapUse use, Light light);
 
-    // The module's manifest entry of bitmap `id`, none when the module does not carry it; throws
-    // RenderError when the manifest is missing or malformed.
-    std::optional<BitmapEntry> listed(const std::string& module, int id);
+    // The module's manifest entry of bitmap `id` (kept as long as the store), null when the module
+    // does not carry it; throws RenderError when the manifest is missing or malformed.
+    const BitmapEntry* listed(const std::string& module, int id);
 
     // Width and height of a bitmap; throws as surface() does.
     std::pair<int, int> size(const std::string& module, int id);

@@ -654,7 +654,7 @@ LiveStats LivePanel::stats() {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
     return {uptime,    ticks_,         updates_,          late_ticks_, busy_seconds_,
             messages_, message_bytes_, encoded_bytes_,    sent_bytes_, session_.panel.version(),
-            pictures_, feed_.pages(),  feed_.overflows(), merged_};
+            pictures_, feed_.pages(),  feed_.overflows(), merged_,     reads_.not_kept()};
 }
 
 }  // namespace panelrun

@@ -129,6 +129,7 @@ struct LiveStats {
     double busy_seconds;
     std::uint64_t messages, message_bytes, encoded_bytes, sent_bytes, panel_version;
     std::uint64_t pictures, pages, overflows, merged;
+    std::uint64_t reads_not_kept;  // names the modules read beyond what the page lists
 };
 
 class LivePanel {

@@ -444,6 +444,7 @@ std::string stats_message(const LiveStats& stats) {
         {"pages", stats.pages},
         {"overflows", stats.overflows},
         {"merged", stats.merged},
+        {"reads_not_kept", stats.reads_not_kept},
     });
 }
 

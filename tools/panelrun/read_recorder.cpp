@@ -10,32 +10,40 @@ namespace {
 
 ReadRecorder* g_recorder = nullptr;
 std::set<std::uint32_t>* g_tokens = nullptr;
-std::set<std::string>* g_named = nullptr;
-std::set<std::string>* g_simvars = nullptr;
+ReadRecorder::Names* g_named = nullptr;
+ReadRecorder::Names* g_simvars = nullptr;
 std::uint64_t* g_changes = nullptr;
+std::uint64_t* g_not_kept = nullptr;
 
-std::string trim(const std::string& text) {
+std::string_view trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
+    if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// Adds the value once, within the cap; a value already there costs a search and nothing else.
 template <class Set, class Value>
-void note(Set* set, Value&& value) {
-    if (set != nullptr && set->insert(std::forward<Value>(value)).second) ++*g_changes;
+void note(Set* set, const Value& value) {
+    if (set == nullptr || set->find(value) != set->end()) return;
+    if (set->size() >= ReadRecorder::kMaxEach) {
+        ++*g_not_kept;
+        return;
+    }
+    set->emplace(value);
+    ++*g_changes;
 }
 
 }  // namespace
 
-std::string simvar_of(const std::string& code) {
-    const std::string text = trim(code);
+std::string_view simvar_of(std::string_view code) {
+    const std::string_view text = trim(code);
     if (text.size() < 2 || text.front() != '(' || text.back() != ')') return {};
-    const std::string inner = trim(text.substr(1, text.size() - 2));
+    const std::string_view inner = trim(text.substr(1, text.size() - 2));
     if (inner.size() < 2 || inner[0] != 'A') return {};
-    const std::string rest = trim(inner.substr(1));
+    const std::string_view rest = trim(inner.substr(1));
     if (rest.empty() || rest[0] != ':') return {};
     const auto comma = rest.find(',');
-    if (comma == std::string::npos) return {};
+    if (comma == std::string_view::npos) return {};
     return trim(rest.substr(1, comma - 1));
 }
 
@@ -49,13 +57,13 @@ struct ReadRecorder::Entries {
         lookup_var(var);
     }
     static std::int32_t FSAPI recorded_check_named_variable(const char* name) {
-        if (name != nullptr) note(g_named, std::string(name));
+        if (name != nullptr) note(g_named, std::string_view(name));
         return check_named_variable(name);
     }
     static BOOL FSAPI recorded_execute_calculator_code(const char* code, double* f, std::int32_t* i,
                                                        const char** s) {
         if (code != nullptr)
-            if (std::string name = simvar_of(code); !name.empty()) note(g_simvars, std::move(name));
+            if (const std::string_view name = simvar_of(code); !name.empty()) note(g_simvars, name);
         return execute_calculator_code(code, f, i, s);
     }
 };
@@ -67,6 +75,7 @@ ReadRecorder::ReadRecorder() {
     g_named = &named_;
     g_simvars = &simvars_;
     g_changes = &changes_;
+    g_not_kept = &not_kept_;
     PANELS* table = host::Host::services();
     Entries::lookup_var = table->lookup_var;
     Entries::check_named_variable = table->check_named_variable;
@@ -86,6 +95,7 @@ ReadRecorder::~ReadRecorder() {
     g_named = nullptr;
     g_simvars = nullptr;
     g_changes = nullptr;
+    g_not_kept = nullptr;
 }
 
 }  // namespace panelrun
