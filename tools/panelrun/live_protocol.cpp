@@ -215,6 +215,8 @@ void add_routes(httplib::Server& server, LivePanel& live) {
         res.status = 204;
     });
 
+    add_recording_routes(server, live);
+
     // The page has no icon; saying so keeps the browser's log clean.
     server.Get("/favicon.ico",
                [](const httplib::Request&, httplib::Response& res) { res.status = 204; });

@@ -22,6 +22,8 @@ namespace panelrun {
 //   POST /variable?key=K&value=V...   variables set in order up to the first refused
 //   POST /control?action=pause|resume|step|day|night|simulation-on|simulation-off
 //   GET  /stats             the counters (stats_message)
+//   GET  /recording.panel   what was done on the page as a panel script (live_recording.h)
+//   GET  /recording         the recording's counts
 // A request the handlers refuse is answered 400 with the reason.
 void add_routes(httplib::Server& server, LivePanel& live);
 

@@ -151,7 +151,12 @@ const char* serve_help() {
            "        editable, and the log of key events, window calls and named-variable\n"
            "        writes, with pause, step, day and night and the model on or off.\n"
            "        Runs until Ctrl-C (SIGINT) or SIGTERM, then exits 0. A port in use stops\n"
-           "        with exit status 2.\n";
+           "        with exit status 2.\n"
+           "        Everything done on the page is recorded, with the updates between the\n"
+           "        actions: GET /recording.panel (the page's Workbench offers it) is a panel\n"
+           "        script that 'panelrun render --panel FILE --script recording.panel -o\n"
+           "        out.png' replays to the picture the page showed when it was fetched. At\n"
+           "        most 1 MiB of actions is kept; past it the script says where it was cut.\n";
 }
 
 int serve(const std::vector<std::string>& args, double timeout_seconds) {
