@@ -162,22 +162,55 @@ class RecordingTest(unittest.TestCase):
             mouse(server, 'down', *KNOB_ON_PANEL)
             steps(server, 8)
 
-            shown = Image.open(io.BytesIO(server.get('/picture/panel.png'))).convert('RGBA')
-            script = os.path.join(tmp, 'recording.panel')
-            with open(script, 'wb') as f:
-                f.write(server.get('/recording.panel'))
-            text = open(script).read()
+            text = self.assert_replays(server, live.PANEL, tmp)
             for form in ('click com1', 'window 1 open', 'light night', 'set 74 3100'):
                 self.assertIn(form, text)
-            replayed = os.path.join(tmp, 'out.png')
-            run = subprocess.run([os.environ['PANELRUN'], 'render', '--panel', live.PANEL,
-                                  '--script', script, '-o', replayed],
-                                 capture_output=True, text=True, timeout=120)
-            self.assertEqual(run.returncode, 0, run.stderr)
-            picture = Image.open(replayed).convert('RGBA')
-            self.assertEqual(picture.size, shown.size)
-            self.assertIsNone(ImageChops.difference(picture, shown).getbbox(),
-                              'the replayed picture differs from the live one')
+
+    @unittest.skipIf(Image is None, 'python3-pil is not installed')
+    def test_replays_the_whole_aircraft_flying(self):
+        aircraft = os.path.join(live.HERE, '..', '..', 'examples', 'aircraft')
+        panel = os.path.join(aircraft, 'panel.ini')
+        with live.Server(panel=panel, script=os.path.join(aircraft, 'flight.panel')) as server, \
+                tempfile.TemporaryDirectory() as tmp:
+            stream = live.EventStream(server)
+            [hello] = stream.next(timeout=30)
+            stream.close()
+            xpdr = next(g for g in hello['gauges'] if g['alias'] == 'xpdr')
+            closed = next(w for w in hello['windows'] if not w['open'])
+            # Five points along the transponder pressed and held some ten updates each, in real
+            # time: knobs that repeat among them.
+            for i in range(1, 6):
+                x, y = xpdr['x'] + xpdr['w'] * i // 6, xpdr['y'] + xpdr['h'] * 2 // 3
+                mouse(server, 'down', x, y)
+                updates = server.stats()['updates']
+                live.wait_until(lambda: server.stats()['updates'] >= updates + 10, 'a hold')
+                mouse(server, 'up', x, y)
+            self.assertEqual(server.post('/window', index=closed['index'], open=1), 204)
+            self.assertEqual(server.post('/variable', key='token:74', value='6000'), 204)
+            self.assertEqual(server.post('/control', action='pause'), 204)
+            steps(server, 3)
+            text = self.assert_replays(server, panel, tmp)
+            self.assertIn(f"window {closed['index']} open", text)
+            self.assertEqual(len(re.findall(r'\nclick xpdr \d+ \d+ hold \d+', text)), 5, text)
+
+    def assert_replays(self, server, panel, tmp):
+        """Fetches the live picture and the recording, replays it and compares the two; returns
+        the recording."""
+        shown = Image.open(io.BytesIO(server.get('/picture/panel.png'))).convert('RGBA')
+        script = os.path.join(tmp, 'recording.panel')
+        with open(script, 'wb') as f:
+            f.write(server.get('/recording.panel'))
+        replayed = os.path.join(tmp, 'out.png')
+        run = subprocess.run([os.environ['PANELRUN'], 'render', '--panel', panel,
+                              '--script', script, '-o', replayed],
+                             capture_output=True, text=True, timeout=120)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        picture = Image.open(replayed).convert('RGBA')
+        self.assertEqual(picture.size, shown.size)
+        self.assertIsNone(ImageChops.difference(picture, shown).getbbox(),
+                          'the replayed picture differs from the live one')
+        with open(script) as f:
+            return f.read()
 
 
 if __name__ == '__main__':

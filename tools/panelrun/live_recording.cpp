@@ -113,6 +113,11 @@ void Recording::action(const std::string& line) {
 void Recording::press(const std::string& alias, PIXPOINT at, const host::Host::Press& press) {
     if (held_) release();
     if (cut_) return;
+    if (!word(alias)) {
+        // Its holds then pass as updates: the time stays right, the press is missing.
+        action("# a press on a gauge whose alias no script can name");
+        return;
+    }
     write_idle();
     held_ = Held{.alias = alias,
                  .at = at,
@@ -161,8 +166,7 @@ void Recording::release() {
 }
 
 std::optional<std::string> Recording::one_line(const Held& held) const {
-    const std::optional<std::string> alias = word(held.alias);
-    if (!alias) return std::nullopt;
+    const std::string alias = word(held.alias).value_or(held.alias);
     const bool drags = (held.flags & MOUSE_LEFTDRAG) != 0;
     const bool repeats = (held.flags & MOUSE_DOWN_REPEAT) != 0;
     const auto same = [](PIXPOINT a, PIXPOINT b) { return a.x == b.x && a.y == b.y; };
@@ -170,7 +174,7 @@ std::optional<std::string> Recording::one_line(const Held& held) const {
     // as many updates, repeating at the page's pace where the area repeats.
     const bool still =
         !drags || std::ranges::all_of(held.runs, [&](const Run& r) { return same(r.at, held.at); });
-    const std::string at = *alias + " " + point_text(held.at);
+    const std::string at = alias + " " + point_text(held.at);
     if (still && held.holds <= kMaxClickHold) {
         std::string line = "click " + at;
         if (held.holds > 0) line += " hold " + std::to_string(held.holds);
@@ -196,14 +200,10 @@ std::optional<std::string> Recording::one_line(const Held& held) const {
 
 std::vector<std::string> Recording::held_lines(const Held& held) const {
     std::vector<std::string> lines;
-    if (!held.written) {
-        const std::optional<std::string> alias = word(held.alias);
-        lines.push_back(alias ? "press " + *alias + " " + point_text(held.at) +
-                                    ((held.flags & MOUSE_DOWN_REPEAT) != 0 ? " person" : "")
-                              : "# a press on gauge " + held.alias +
-                                    ", whose alias no script "
-                                    "can name");
-    }
+    if (!held.written)
+        lines.push_back("press " + word(held.alias).value_or(held.alias) + " " +
+                        point_text(held.at) +
+                        ((held.flags & MOUSE_DOWN_REPEAT) != 0 ? " person" : ""));
     PIXPOINT pointer = held.pointer;
     for (const Run& run : held.runs) {
         if (run.at.x != pointer.x || run.at.y != pointer.y) {
