@@ -17,12 +17,6 @@ bool contains(const MouseVisit& v, int x, int y) {
            y < std::int64_t{v.origin.y} + v.h;
 }
 
-// The point `step` steps of `steps` from a to b, a <= it <= b or b <= it <= a. The distance
-// times the step is at most (2^32 - 1) x (2^31 - 1), within 64 bits for any ints.
-int along(int a, int b, int step, int steps) {
-    return static_cast<int>(a + (std::int64_t{b} - a) * step / steps);
-}
-
 // b - a, held to the ints: a drag may end far from the area it started in.
 std::int32_t offset(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(
@@ -36,6 +30,11 @@ bool repeats_now(const PressRepeat& repeat, int hold) {
 }
 
 }  // namespace
+
+// The distance times the step is at most (2^32 - 1) x (2^31 - 1), within 64 bits for any ints.
+int along(int a, int b, int step, int steps) {
+    return static_cast<int>(a + (std::int64_t{b} - a) * step / steps);
+}
 
 bool mouse_list_formed(const MOUSERECT* list) {
     return walk_mouse_tree(list, [](const MouseVisit&) {});

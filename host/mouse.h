@@ -20,6 +20,10 @@ struct HelpInfo {
     std::string tooltip;
 };
 
+// The point `step` steps of `steps` (steps > 0) from a to b along one axis, a <= it <= b or
+// b <= it <= a: where a drag from a to b in `steps` steps is after `step` of them.
+int along(int a, int b, int step, int steps);
+
 // True when the host can route the list: every group closed, no end of group without its group,
 // an end of list within the framework's record and nesting limits. A null list is an empty one.
 bool mouse_list_formed(const MOUSERECT* list);

@@ -165,10 +165,50 @@ void ScriptRunner::run_line(const std::string& line, std::ostream& out) {
         expect_words(w, 1, 2, "update [N]");
         host_.update(w.size() == 2 ? parse_count(w[1], 0, kMaxUpdates) : 1);
     } else if (cmd == "click") {
-        if (!(w.size() == 4 || (w.size() == 6 && w[4] == "hold")))
-            throw std::invalid_argument("usage: click ALIAS X Y [hold N]");
-        host_.click(host_.gauge(w[1]), parse_coordinate(w[2]), parse_coordinate(w[3]),
-                    w.size() == 6 ? parse_count(w[5], 0, kMaxHoldSteps) : 0);
+        const bool person = w.size() > 4 && w.back() == "person";
+        const std::size_t words = w.size() - (person ? 1 : 0);
+        if (!(words == 4 || (words == 6 && w[4] == "hold")))
+            throw std::invalid_argument("usage: click ALIAS X Y [hold N] [person]");
+        Gauge& gauge = host_.gauge(w[1]);
+        const int x = parse_coordinate(w[2]), y = parse_coordinate(w[3]);
+        const int steps = words == 6 ? parse_count(w[5], 0, kMaxHoldSteps) : 0;
+        if (person) {
+            // A person's hand: the press held as the live page holds it, at the host's pace.
+            Host::Press held = host_.press(gauge, x, y, kPersonRepeat);
+            for (int step = 0; step < steps; ++step) {
+                host_.update(1);
+                host_.hold(held, x, y);
+            }
+            host_.release(held);
+        } else {
+            host_.click(gauge, x, y, steps);
+        }
+    } else if (cmd == "press") {
+        if (!(w.size() == 4 || (w.size() == 5 && w[4] == "person")))
+            throw std::invalid_argument("usage: press ALIAS X Y [person]");
+        if (held_) throw std::invalid_argument("press while a press is held: release it first");
+        Gauge& gauge = host_.gauge(w[1]);
+        const int x = parse_coordinate(w[2]), y = parse_coordinate(w[3]);
+        held_ = host_.press(gauge, x, y, w.size() == 5 ? kPersonRepeat : PressRepeat{});
+        pointer_ = {x, y};
+    } else if (cmd == "move") {
+        expect_words(w, 3, 3, "move X Y");
+        const PIXPOINT to{parse_coordinate(w[1]), parse_coordinate(w[2])};
+        if (!held_) throw std::invalid_argument("move without a press held");
+        pointer_ = to;
+    } else if (cmd == "hold") {
+        expect_words(w, 1, 2, "hold [N]");
+        const int steps = w.size() == 2 ? parse_count(w[1], 0, kMaxUpdates) : 1;
+        if (!held_) throw std::invalid_argument("hold without a press held");
+        for (int step = 0; step < steps; ++step) {
+            host_.update(1);
+            host_.hold(*held_, pointer_.x, pointer_.y);
+        }
+    } else if (cmd == "release") {
+        expect_words(w, 1, 1, "release");
+        if (!held_) throw std::invalid_argument("release without a press held");
+        host_.release(*held_);
+        held_.reset();
     } else if (cmd == "drag") {
         expect_words(w, 6, 7, "drag ALIAS X0 Y0 X1 Y1 [STEPS]");
         host_.drag(host_.gauge(w[1]), parse_coordinate(w[2]), parse_coordinate(w[3]),
@@ -214,7 +254,18 @@ const char* ScriptRunner::help() {
   select ID                       set the keyboard selection
   tick VALUE                      set the tick counter (token 1)
   update [N]                      N host updates of every placed gauge (default 1)
-  click ALIAS X Y [hold N]        left press at gauge pixel (X, Y), held for N repeat steps
+  click ALIAS X Y [hold N] [person]
+                                  left press at gauge pixel (X, Y), held for N repeat steps;
+                                  with 'person' it repeats at a person's pace, as the live
+                                  page's held press does (the first repeat at the 7th step, then
+                                  at every 3rd), else at every step
+  press ALIAS X Y [person]        left press at (X, Y) held until 'release' (one at a time);
+                                  'person' as for click
+  move X Y                        the held press's pointer moves to gauge pixel (X, Y)
+  hold [N]                        N host updates (default 1) with the press held, each followed
+                                  by a report of the pointer: a drag report where it moved over
+                                  an area that takes drags, else a repeat at the press's pace
+  release                         release the held press (logged as a click)
   drag ALIAS X0 Y0 X1 Y1 [STEPS]  left press at (X0, Y0) dragged to (X1, Y1) in STEPS steps
   service ALIAS ID                call the gauge callback with a service id
   show ALIAS                      print the gauge's elements as one JSON line
@@ -222,8 +273,8 @@ const char* ScriptRunner::help() {
                                   and host notes since the last 'events' as one JSON line
   help ALIAS X Y                  print the help id and tooltip text shown at (X, Y)
 Whole numbers (TOKEN, ID, KEY, X, Y, N, STEPS) are decimal ("074" is 74), with '-' where they
-may be negative, or 0x hex without sign. X and Y lie in -32768..32767, N of 'hold' in 0..100000,
-STEPS in 1..100000, N of 'update' in 0..1000000; TOKEN and KEY in 1..0xFFFFFFFF; ID is a signed
+may be negative, or 0x hex without sign. X and Y lie in -32768..32767, N of 'click ... hold' in
+0..100000, STEPS in 1..100000, N of 'update' and of the 'hold' command in 0..1000000; TOKEN and KEY in 1..0xFFFFFFFF; ID is a signed
 32-bit number. VALUE is such a whole number, a decimal fraction ("-2600.78", "1e3"), nan, inf,
 -inf, or 0x hex without sign up to 0xFFFFFFFFFFFFFFFF. Each hold step and drag step is one host
 update. Click points reach mouse callbacks relative to the area's top-left corner.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@ class ScriptRunner {
     std::vector<std::filesystem::path> module_dirs_;
     std::filesystem::path script_dir_;
     Module* last_ = nullptr;
+    std::optional<Host::Press> held_;  // the press of `press`, until `release`
+    PIXPOINT pointer_{};               // where the held press's pointer is, in gauge pixels
     std::vector<Extension> extensions_;
 };
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "json.h"
+#include "numbers.h"
 #include "output_file.h"
 #include "panel_config.h"
 
@@ -82,6 +83,20 @@ bool DrawingCommands::run(const std::vector<std::string>& words, std::ostream& o
         out << write_panel(*panel_, renderer_, light_, words[1]) << '\n';
         return true;
     }
+    if (words[0] == "window") {
+        if (words.size() != 3 || (words[2] != "open" && words[2] != "close"))
+            throw std::invalid_argument("usage: window INDEX open|close");
+        if (panel_ == nullptr)
+            throw std::invalid_argument(
+                "window: there is no panel here; the command opens and closes the windows of "
+                "'panelrun render --panel FILE --script SCRIPT'");
+        const std::vector<WindowSection>& windows = panel_->config().windows;
+        if (windows.empty()) throw std::invalid_argument("window: the panel has no windows");
+        const long long index =
+            host::parse_whole(words[1], 0, static_cast<long long>(windows.size()) - 1);
+        host_.set_window_open(windows[static_cast<std::size_t>(index)].ident, words[2] == "open");
+        return true;
+    }
     if (words[0] != "render") return false;
     if (words.size() < 2) throw std::invalid_argument("usage: render OUT.png [ALIAS ...]");
     std::vector<const host::Gauge*> gauges;
@@ -111,6 +126,10 @@ const char* DrawingCommands::help() {
                                   panel's open windows as they stand into a PNG; prints the
                                   line 'panelrun render' prints at its end,
                                   {"render":FILE,"width":W,"height":H,"windows":[IDENT,...]}
+  window INDEX open|close         in the script of 'panelrun render --panel' only: open or close
+                                  the window at INDEX (from 0) of the panel file, as the panel's
+                                  set-up and the live page's window list do (no window call is
+                                  logged)
 )HELP";
 }
 

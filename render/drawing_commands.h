@@ -8,6 +8,8 @@
 //   panel OUT.png                draws the panel's open windows as they stand into OUT.png and
 //                                prints the line `panelrun render` prints at its end; only with
 //                                a panel (panelrun render --panel), refused otherwise
+//   window INDEX open|close      opens or closes the panel file's window INDEX in the host's
+//                                window state; only with a panel, as `panel`
 #pragma once
 
 #include <filesystem>

@@ -26,9 +26,11 @@ bool ScriptCommands::run(const std::vector<std::string>& w, std::ostream& out) {
     if (w[0] != "sim") return false;
     const std::string sub = w.size() > 1 ? w[1] : "";
     constexpr const char* kUsage =
-        "sim on|off|show | sim climb FPM | sim turn DPS | sim altitude FT";
+        "sim on|resume|off|show | sim climb FPM | sim turn DPS | sim altitude FT";
     if (w.size() == 2 && sub == "on") {
         model_.attach(host_);
+    } else if (w.size() == 2 && sub == "resume") {
+        model_.resume(host_);
     } else if (w.size() == 2 && sub == "off") {
         model_.detach();
     } else if (w.size() == 2 && sub == "show") {
@@ -65,6 +67,9 @@ const char* ScriptCommands::help() {
                                   110.30), acts on every key event the gauges send and moves the
                                   instruments at every update; 'set' moves the aircraft
   sim off                         detach it; the variables keep their values
+  sim resume                      attach it again where it stopped, its state read back from
+                                  the variables (as the live page's model switch does); one
+                                  never attached starts as 'sim on' starts it
   sim climb FPM                   vertical speed to settle at, ft/min (-3000..3000)
   sim turn DPS                    rate of turn to settle at, degrees a second, right positive
                                   (-6..6; 3 is the standard rate)

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "gauge_test.h"
+#include "script.h"
 
 namespace {
 
@@ -140,5 +143,120 @@ TEST(HeldPressDrag, ReportsAtEveryMoveAtAPersonsPace) {
     EXPECT_EQ(taken.first.size(), 5u);  // the press and four drag reports
     EXPECT_EQ(taken, script.taken());
 }
+
+// ---------------------------------------------------------------------------------------------
+// The script's forms of a live press: `click ... person`, and `press`, `move`, `hold`, `release`
+
+// Runs script lines on a host of its own.
+struct ScriptedKinds : Kinds {
+    host::ScriptRunner runner{host, {}};
+    void run(const std::vector<std::string>& lines) {
+        std::ostringstream out;
+        for (const std::string& line : lines) runner.run_line(line, out);
+    }
+};
+
+// A live press: at `at` with a pace, then one update and a hold at each point, then released
+// (or not).
+struct LivePress {
+    PIXPOINT at;
+    host::PressRepeat repeat;
+    std::vector<PIXPOINT> holds;
+    bool released = true;
+};
+
+struct ScriptPressCase {
+    const char* name;
+    std::vector<std::string> lines;
+    LivePress live;
+    std::size_t key_events;
+};
+const ScriptPressCase kScriptPressCases[] = {
+    {"click_held_at_a_persons_pace",
+     {"click Kinds 5 5 hold 10 person"},
+     {{5, 5}, host::kPersonRepeat, std::vector<PIXPOINT>(10, {5, 5})},
+     3},
+    {"press_held_at_a_persons_pace",
+     {"press Kinds 5 5 person", "hold 4", "hold 6", "release"},
+     {{5, 5}, host::kPersonRepeat, std::vector<PIXPOINT>(10, {5, 5})},
+     3},
+    {"press_held_at_every_update",
+     {"press Kinds 5 5", "hold 3", "release"},
+     {{5, 5}, {}, std::vector<PIXPOINT>(3, {5, 5})},
+     4},
+    {"drag_that_stops_on_the_way",
+     {"press Kinds 10 180 person", "move 10 170", "hold 2", "move 12 150", "hold", "release"},
+     {{10, 180}, host::kPersonRepeat, {{10, 170}, {10, 170}, {12, 150}}},
+     3},
+    {"moved_over_an_area_without_drags",
+     {"press Kinds 5 5 person", "move 8 8", "hold 7", "release"},
+     {{5, 5}, host::kPersonRepeat, std::vector<PIXPOINT>(7, {8, 8})},
+     2},
+    {"still_held_at_the_end",
+     {"press Kinds 5 5 person", "hold 7"},
+     {{5, 5}, host::kPersonRepeat, std::vector<PIXPOINT>(7, {5, 5}), false},
+     2},
+};
+
+class ScriptPress : public testing::TestWithParam<ScriptPressCase> {};
+
+// Each form does what the live page's press does with the host, event for event and update for
+// update: what makes a recording of the page replay exactly.
+TEST_P(ScriptPress, IsTheLivePagesPress) {
+    const ScriptPressCase& c = GetParam();
+    ScriptedKinds script;
+    Kinds live;
+    script.run(c.lines);
+    host::Host::Press press = live.host.press(live.gauge, c.live.at.x, c.live.at.y, c.live.repeat);
+    for (const PIXPOINT p : c.live.holds) {
+        live.host.update(1);
+        live.host.hold(press, p.x, p.y);
+    }
+    if (c.live.released) live.host.release(press);
+    const auto taken = live.taken();
+    EXPECT_EQ(taken.first.size(), c.key_events);
+    EXPECT_EQ(taken, script.taken());
+    EXPECT_EQ(live.host.variables().get(TICK18), script.host.variables().get(TICK18));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ScriptPress, testing::ValuesIn(kScriptPressCases),
+                         [](const auto& info) { return info.param.name; });
+
+struct ScriptPressError {
+    const char* name;
+    std::vector<std::string> lines;  // the last one fails
+    const char* message;
+};
+const ScriptPressError kScriptPressErrors[] = {
+    {"hold_without_press", {"hold 2"}, "hold without a press held"},
+    {"move_without_press", {"move 1 2"}, "move without a press held"},
+    {"release_without_press",
+     {"press Kinds 5 5", "release", "release"},
+     "release without a press held"},
+    {"second_press", {"press Kinds 5 5", "press Kinds 6 6"}, "release it first"},
+    {"press_with_other_pace", {"press Kinds 5 5 slow"}, "usage: press ALIAS X Y [person]"},
+    {"click_with_other_pace",
+     {"click Kinds 5 5 hold 3 slow"},
+     "usage: click ALIAS X Y [hold N] [person]"},
+    {"hold_too_long", {"press Kinds 5 5", "hold 1000001"}, "from 0 to 1000000"},
+    {"move_beyond_coordinates", {"press Kinds 5 5", "move 40000 0"}, "from -32768 to 32767"},
+};
+
+class ScriptPressErrors : public testing::TestWithParam<ScriptPressError> {};
+
+TEST_P(ScriptPressErrors, NameWhatIsWrong) {
+    const ScriptPressError& c = GetParam();
+    ScriptedKinds script;
+    script.run({c.lines.begin(), c.lines.end() - 1});
+    try {
+        script.run({c.lines.back()});
+        FAIL() << "no error";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ScriptPressErrors, testing::ValuesIn(kScriptPressErrors),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

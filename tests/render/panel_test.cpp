@@ -522,6 +522,32 @@ TEST_F(PanelTest, UnchangedPanelKeepsItsPicture) {
 
 // --- Script commands -----------------------------------------------------------------------
 
+// The script's `window` opens and closes a window of the panel file by its index in the host's
+// window state, as the panel's set-up does: the panel draws it, and no window call is logged.
+TEST_F(PanelTest, WindowCommandOpensAndClosesTheWindowAtAnIndex) {
+    render::Panel panel(host_,
+                        read("[Main]\nident = 0\nsize = 100, 100\nbackground = 0, 0, 255\n"
+                             "[Pop-up]\nident = 1007\nsize = 50, 50\nposition = 100, 0\n"
+                             "background = 255, 0, 0\nopen = no\n"),
+                        {fixture_dir()});
+    render::DrawingCommands commands(host_, renderer_, Light::Day, &panel);
+    host::ScriptRunner runner(host_, {});
+    runner.add_extension(commands.extension());
+    std::ostringstream out;
+    runner.run_line("window 1 open", out);
+    EXPECT_EQ(panel.open_windows(), (std::vector<std::uint32_t>{0, 1007}));
+    EXPECT_EQ(colour_at(panel.render(renderer_, Light::Day), 120, 20), kRed);
+    runner.run_line("window 0 close", out);
+    EXPECT_EQ(panel.open_windows(), std::vector<std::uint32_t>{1007});
+    EXPECT_TRUE(host_.take_events().window_calls.empty());
+    try {
+        runner.run_line("window 2 open", out);
+        FAIL() << "no error";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("from 0 to 1"), std::string::npos) << e.what();
+    }
+}
+
 class DrawingScript : public PanelTest {
   protected:
     DrawingScript() { runner_.add_extension(commands_.extension()); }
@@ -595,6 +621,8 @@ const BadCommand kBadCommands[] = {
     {"render_unwritable", "render /nonexistent-folder/out.png",
      "/nonexistent-folder/out.png: cannot write picture"},
     {"light_unknown", "light dusk", "light is \"day\" or \"night\", not \"dusk\""},
+    {"window_without_panel", "window 0 open", "window: there is no panel here"},
+    {"window_neither_open_nor_close", "window 0 shut", "usage: window INDEX open|close"},
     {"still_unknown", "paint out.png", "unknown command \"paint\""},
 };
 

@@ -237,9 +237,26 @@ TEST_F(SimCommand, SwitchesTheModelAndSetsTheTargets) {
     EXPECT_EQ(model_.true_altitude(), 1000);
 }
 
+// `sim resume` goes on where `sim off` stopped, as the live page's switch does; `sim on`
+// starts afresh in cruise.
+TEST_F(SimCommand, ResumesWhereItStoppedAndOnStartsAfresh) {
+    run("sim resume");  // never attached: starts as `sim on` does
+    EXPECT_EQ(host_.simulation(), &model_);
+    run("sim climb 1000");
+    run("update 180");
+    run("sim off");
+    const double altitude = model_.true_altitude();
+    EXPECT_GT(altitude, 4500 + 100);
+    run("sim resume");
+    run("update 1");
+    EXPECT_NEAR(model_.true_altitude(), altitude, 20);
+    run("sim on");
+    EXPECT_NEAR(model_.true_altitude(), 4500, 1);
+}
+
 TEST_F(SimCommand, RefusesMalformedLines) {
     for (const char* line : {"sim", "sim on now", "sim climb", "sim climb 5000", "sim turn nan",
-                             "sim turn 7", "sim fly"})
+                             "sim turn 7", "sim fly", "sim resume now"})
         EXPECT_THROW(run(line), std::invalid_argument) << line;
     EXPECT_EQ(host_.simulation(), nullptr);
 }

@@ -7,6 +7,7 @@
 
 #include "element_view.h"
 #include "help_ids.h"
+#include "input_file.h"
 #include "live_protocol.h"
 #include "module_guard.h"
 #include "numbers.h"
@@ -39,6 +40,31 @@ std::pair<std::string, std::string> token_label(std::uint32_t token) {
     return {"token " + std::to_string(token), ""};
 }
 
+// What serve does before the page can act, for the recording: read before the script runs.
+Recording::Start recording_start(const PanelOptions& options) {
+    Recording::Start start{.panel_file = options.panel_file,
+                           .module_dirs = options.extra_dirs,
+                           .resources = options.resources == RESOURCES_DIR ? std::filesystem::path()
+                                                                           : options.resources,
+                           .light = options.light,
+                           .script_file = options.script_file.string(),
+                           .script_lines = {},
+                           .script_unread = {}};
+    if (options.script_file.empty()) return start;
+    if (options.script_file == "-") {
+        start.script_unread = "it came from standard input";
+        return start;
+    }
+    try {
+        fileio::TextReader in(options.script_file);
+        std::string line;
+        while (in.next_line(line)) start.script_lines.push_back(line);
+    } catch (const fileio::FileError& e) {
+        start.script_unread = e.reason();  // the script's own run says why, and stops serve
+    }
+    return start;
+}
+
 bool same(const std::optional<double>& a, const std::optional<double>& b) {
     if (a.has_value() != b.has_value()) return false;
     return !a || std::memcmp(&*a, &*b, sizeof(double)) == 0;
@@ -50,7 +76,8 @@ bool same(const std::optional<double>& a, const std::optional<double>& b) {
 // Setting up
 // ---------------------------------------------------------------------------------------------
 
-LivePanel::LivePanel(const PanelOptions& options) : session_(options), light_(options.light) {
+LivePanel::LivePanel(const PanelOptions& options)
+    : session_(options), light_(options.light), recording_(recording_start(options)) {
     // The live panel flies: the simulation model acts on the gauges' key events and moves the
     // aircraft at every update. The script's values then move it where they say, and its
     // `sim off` switches the model off.
@@ -153,7 +180,10 @@ void LivePanel::apply(const MouseInput& input) {
     host::Host& host = session_.host;
     switch (input.kind) {
         case MouseInput::Kind::Down: {
-            if (press_) host.release(*press_);
+            if (press_) {
+                host.release(*press_);
+                recording_.release();
+            }
             press_.reset();
             const render::GaugeHit hit =
                 session_.panel.gauge_at(input.x, input.y, render::Panel::Aim::Mouse);
@@ -163,13 +193,17 @@ void LivePanel::apply(const MouseInput& input) {
             // A person's hand on a knob: repeats at a pace one can stop on (drags still report
             // at every update).
             press_ = host.press(*hit.box->gauge, pointer_.x, pointer_.y, host::kPersonRepeat);
+            recording_.press(hit.box->gauge->alias(), pointer_, *press_);
             return;
         }
         case MouseInput::Kind::Move:
             if (press_) pointer_ = render::Panel::gauge_point(*press_box_, input.x, input.y);
             return;
         case MouseInput::Kind::Up:
-            if (press_) host.release(*press_);
+            if (press_) {
+                host.release(*press_);
+                recording_.release();
+            }
             press_.reset();
             return;
     }
@@ -210,6 +244,7 @@ std::string LivePanel::set_window(long long index, bool open) {
         return "no window " + std::to_string(index) + " (the panel has " +
                std::to_string(windows.size()) + ")";
     session_.host.set_window_open(windows[static_cast<std::size_t>(index)].ident, open);
+    recording_.window(static_cast<std::size_t>(index), open);
     return {};
 }
 
@@ -238,15 +273,19 @@ std::string LivePanel::set_variable(const std::string& key, const std::string& t
                        " variables of its own, and has made them";
             page_created_.insert(key);
         }
-        if (kind == "token")
-            variables.set(static_cast<std::uint32_t>(host::parse_whole(name, 1, 0xFFFFFFFF)),
-                          value);
-        else if (kind == "named")
+        if (kind == "token") {
+            const auto token = static_cast<std::uint32_t>(host::parse_whole(name, 1, 0xFFFFFFFF));
+            variables.set(token, value);
+            recording_.variable("set", std::to_string(token), value);
+        } else if (kind == "named") {
             variables.set_named(name, value);
-        else if (kind == "simvar")
+            recording_.variable("named", name, value);
+        } else if (kind == "simvar") {
             variables.set_simvar(name, value);
-        else
+            recording_.variable("simvar", name, value);
+        } else {
             return "a variable is token:N, named:NAME or simvar:NAME";
+        }
     } catch (const std::invalid_argument& e) {
         return e.what();
     }
@@ -264,6 +303,7 @@ void LivePanel::simulate(bool on) {
         session_.model.resume(session_.host);
     else
         session_.model.detach();
+    recording_.model(on);
 }
 
 void LivePanel::step() {
@@ -274,6 +314,7 @@ void LivePanel::step() {
 void LivePanel::set_light(render::Light light) {
     const Turn turn(mutex_);
     light_ = light;
+    recording_.light(light);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -284,7 +325,12 @@ void LivePanel::update() {
     if (before_update) before_update(session_.host);
     session_.host.update(1);
     ++updates_;
-    if (press_) session_.host.hold(*press_, pointer_.x, pointer_.y);
+    if (press_) {
+        session_.host.hold(*press_, pointer_.x, pointer_.y);
+        recording_.hold(pointer_);
+    } else {
+        recording_.update();
+    }
 }
 
 void LivePanel::tick() {
@@ -636,6 +682,16 @@ bool LivePanel::picture(const std::string& key, std::string& png) {
     const render::Picture& picture = session_.panel.render(session_.renderer, light_);
     png = render::encode_png(picture.surface(), 0, 0, picture.width(), picture.height());
     return true;
+}
+
+std::string LivePanel::recording() {
+    const Turn turn(mutex_);
+    return recording_.script(std::chrono::system_clock::now());
+}
+
+LivePanel::RecordingCounts LivePanel::recording_counts() {
+    const Turn turn(mutex_);
+    return {recording_.actions(), recording_.updates(), recording_.bytes(), recording_.cut()};
 }
 
 void LivePanel::count_sent(std::size_t bytes) {

@@ -26,6 +26,7 @@
 
 #include "live_feed.h"
 #include "live_layout.h"
+#include "live_recording.h"
 #include "panel_session.h"
 #include "read_recorder.h"
 
@@ -185,6 +186,15 @@ class LivePanel {
     LayoutAnswer undo_layout();
     // {"file":PATH,"undo":CHANGES}: the panel file and the changes that can be undone.
     std::string layout_state();
+    // What was done on the page since serve started, as a panel script that replays it to the
+    // panel as it is now (live_recording.h), and how much it holds.
+    std::string recording();
+    struct RecordingCounts {
+        std::uint64_t actions, updates;
+        std::size_t bytes;
+        bool cut;
+    };
+    RecordingCounts recording_counts();
     void count_sent(std::size_t bytes);
     void count_late();
 
@@ -278,6 +288,7 @@ class LivePanel {
     std::uint64_t picture_version_ = 0;
     std::uint64_t seq_ = 0;  // the last tick published
     Feed feed_;
+    Recording recording_;
 
     // Counters.
     std::uint64_t updates_ = 0, ticks_ = 0, late_ticks_ = 0, messages_ = 0, message_bytes_ = 0;

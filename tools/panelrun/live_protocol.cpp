@@ -216,6 +216,7 @@ void add_routes(httplib::Server& server, LivePanel& live) {
     });
 
     add_layout_routes(server, live);
+    add_recording_routes(server, live);
 
     // The page has no icon; saying so keeps the browser's log clean.
     server.Get("/favicon.ico",

@@ -25,6 +25,8 @@ namespace panelrun {
 //   POST /layout?gauge=ALIAS&x=X&y=Y[&width=W] | ?undo=1   a gauge placed anew, live and in the
 //                           panel file, or the last such change undone (live_layout.h);
 //   GET  /layout            the panel file and the changes that can be undone
+//   GET  /recording.panel   what was done on the page as a panel script (live_recording.h)
+//   GET  /recording         the recording's counts
 // A request the handlers refuse is answered 400 with the reason.
 void add_routes(httplib::Server& server, LivePanel& live);
 

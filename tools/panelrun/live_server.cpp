@@ -155,7 +155,12 @@ const char* serve_help() {
            "        Layout mode: drag a gauge on the page to move it, its corner to resize\n"
            "        it; POST /layout (gauge=ALIAS&x=X&y=Y[&width=W], or undo=1) places it\n"
            "        live and writes its one line of the --panel file back (every other\n"
-           "        byte kept), or undoes the last change.\n";
+           "        byte kept), or undoes the last change.\n"
+           "        Everything done on the page is recorded, with the updates between the\n"
+           "        actions: GET /recording.panel (the page's Workbench offers it) is a panel\n"
+           "        script that 'panelrun render --panel FILE --script recording.panel -o\n"
+           "        out.png' replays to the picture the page showed when it was fetched. At\n"
+           "        most 1 MiB of actions is kept; past it the script says where it was cut.\n";
 }
 
 int serve(const std::vector<std::string>& args, double timeout_seconds) {
