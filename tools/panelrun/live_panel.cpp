@@ -7,6 +7,7 @@
 
 #include "element_view.h"
 #include "help_ids.h"
+#include "live_inspect.h"
 #include "live_protocol.h"
 #include "module_guard.h"
 #include "numbers.h"
@@ -274,6 +275,30 @@ void LivePanel::step() {
 void LivePanel::set_light(render::Light light) {
     const Turn turn(mutex_);
     light_ = light;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The workbench
+// ---------------------------------------------------------------------------------------------
+
+std::optional<std::string> LivePanel::inspect(const std::string& alias) {
+    const Turn turn(mutex_);
+    return inspect_json(session_, alias);
+}
+
+std::string LivePanel::areas() {
+    const Turn turn(mutex_);
+    return areas_json(session_);
+}
+
+std::string LivePanel::failures() {
+    const Turn turn(mutex_);
+    return failures_json(session_);
+}
+
+std::string LivePanel::set_failure(const std::string& key, bool failed) {
+    const Turn turn(mutex_);
+    return apply_failure(session_, key, failed);
 }
 
 // ---------------------------------------------------------------------------------------------

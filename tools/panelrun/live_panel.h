@@ -164,6 +164,14 @@ class LivePanel {
     void simulate(bool on);
     void step();
     void set_light(render::Light light);
+    // The workbench's views (live_inspect.h): one gauge's inspector (nullopt for an alias no
+    // gauge of the panel has), the mouse areas of the open windows, the failure keys in use.
+    std::optional<std::string> inspect(const std::string& alias);
+    std::string areas();
+    std::string failures();
+    // Fails or repairs a system by a name the script's `fail` takes: the one place a page's
+    // failure change goes through. The error text (naming the known keys), or empty when done.
+    std::string set_failure(const std::string& key, bool failed);
     // Everything a page that just connected needs, as one frame of the event stream (the whole
     // panel as the pages that follow the feed have it), and the number of the last tick it
     // includes.

@@ -22,6 +22,7 @@ namespace panelrun {
 //   POST /variable?key=K&value=V...   variables set in order up to the first refused
 //   POST /control?action=pause|resume|step|day|night|simulation-on|simulation-off
 //   GET  /stats             the counters (stats_message)
+// and the workbench's (add_inspect_routes, live_inspect.h).
 // A request the handlers refuse is answered 400 with the reason.
 void add_routes(httplib::Server& server, LivePanel& live);
 

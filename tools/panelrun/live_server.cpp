@@ -150,6 +150,11 @@ const char* serve_help() {
            "        (press, hold, drag, hover) and lists the variables the gauges read,\n"
            "        editable, and the log of key events, window calls and named-variable\n"
            "        writes, with pause, step, day and night and the model on or off.\n"
+           "        Its workbench draws the click areas of the open windows over the panel\n"
+           "        (GET /areas), inspects a gauge clicked in inspect mode (GET\n"
+           "        /inspect?gauge=ALIAS: its elements, mouse areas and failures) and fails\n"
+           "        or repairs the systems the gauges list (GET /failures, POST /failure\n"
+           "        key=NAME&state=fail|repair).\n"
            "        Runs until Ctrl-C (SIGINT) or SIGTERM, then exits 0. A port in use stops\n"
            "        with exit status 2.\n";
 }
