@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <map>
+#include <utility>
 
 #include "host.h"
 #include "tree_walk.h"
@@ -89,6 +92,90 @@ std::optional<HelpInfo> help_in(const MOUSERECT* list, int x, int y) {
         }
     });
     return best;
+}
+
+std::vector<MouseArea> mouse_areas(const MOUSERECT* list, int width, int height) {
+    std::vector<MouseArea> out;
+    // The groups open at each record, outermost first; each area's chain of groups; each
+    // group's help, its tooltip coming in a later record of the group.
+    std::vector<const MOUSERECT*> open;
+    std::vector<std::vector<const MOUSERECT*>> chains;
+    std::map<const MOUSERECT*, HelpInfo> group_help;
+    walk_mouse_tree(list, [&](const MouseVisit& v) {
+        const MOUSERECT& r = *v.rect;
+        switch (r.rect_type) {
+            case MOUSE_RECT_PARENT:
+                open.push_back(&r);
+                group_help[&r].help_id = r.help_id;
+                break;
+            case MOUSE_RECT_END_PARENT:
+                if (!open.empty()) open.pop_back();
+                break;
+            case MOUSE_RECT_USER:
+                if (v.group != nullptr)
+                    group_help[v.group].tooltip =
+                        r.mouse_function.text ? r.mouse_function.text : "";
+                break;
+            case MOUSE_RECT_CHILD:
+                out.push_back({&r, v.origin, v.w, v.h, {}, false, false});
+                chains.push_back(open);
+                break;
+            default:
+                break;
+        }
+    });
+    // In 64 bits: a box's far edge may lie beyond the ints.
+    const auto right = [](const MouseArea& a) { return std::int64_t{a.origin.x} + a.w; };
+    const auto bottom = [](const MouseArea& a) { return std::int64_t{a.origin.y} + a.h; };
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        MouseArea& a = out[i];
+        for (auto g = chains[i].rbegin(); g != chains[i].rend(); ++g) {
+            const HelpInfo& help = group_help[*g];
+            if (help.help_id != 0 || !help.tooltip.empty()) {
+                a.help = help;
+                break;
+            }
+        }
+        a.outside = a.origin.x < 0 || a.origin.y < 0 || right(a) > width || bottom(a) > height;
+        for (std::size_t j = 0; j < out.size(); ++j) {
+            const MouseArea& b = out[j];
+            if (j != i && a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.origin.x < right(b) &&
+                b.origin.x < right(a) && a.origin.y < bottom(b) && b.origin.y < bottom(a))
+                a.overlaps = true;
+        }
+    }
+    return out;
+}
+
+const char* cursor_name(CURSOR_TYPE cursor) {
+    switch (cursor) {
+        case CURSOR_NONE:
+            return "none";
+        case CURSOR_UPARROW:
+            return "up";
+        case CURSOR_DOWNARROW:
+            return "down";
+        case CURSOR_HAND:
+            return "hand";
+    }
+    return nullptr;
+}
+
+std::vector<std::string> mouse_flag_names(std::uint32_t flags) {
+    std::vector<std::string> out;
+    for (const auto& [bit, name] :
+         {std::pair{MOUSE_LEFTSINGLE, "left"}, std::pair{MOUSE_DOWN_REPEAT, "repeat"},
+          std::pair{MOUSE_LEFTDRAG, "drag"}}) {
+        if ((flags & bit) != 0) out.emplace_back(name);
+        flags &= ~bit;
+    }
+    for (std::uint32_t bit = 1; bit != 0; bit <<= 1)
+        if ((flags & bit) != 0) {
+            char text[16];
+            std::snprintf(text, sizeof text, "0x%08X", bit);
+            out.emplace_back(text);
+        }
+    return out;
 }
 
 // ---------------------------------------------------------------------------------------------

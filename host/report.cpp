@@ -1,28 +1,11 @@
 #include "report.h"
 
 #include "element_view.h"
+#include "failure_names.h"
 #include "json.h"
 #include "needle_geometry.h"
 
 namespace host {
-
-namespace {
-
-const char* failure_name(FAILURE_ACTION action) {
-    switch (action) {
-        case FAIL_ACTION_NONE:
-            return "none";
-        case FAIL_ACTION_FREEZE:
-            return "freeze";
-        case FAIL_ACTION_ZERO:
-            return "zero";
-        case FAIL_ACTION_NO_DRAW:
-            return "no_draw";
-    }
-    return "unknown";
-}
-
-}  // namespace
 
 const char* to_string(WindowCallKind kind) {
     switch (kind) {
@@ -36,7 +19,7 @@ const char* to_string(WindowCallKind kind) {
     return "unknown";
 }
 
-std::string show_json(const Gauge& gauge, std::int32_t selection) {
+json::Value show_value(const Gauge& gauge, std::int32_t selection) {
     json::Value elements = json::Value::array();
     for (const ElementState& s : gauge.elements()) {
         const ELEMENT_HEADER& e = *s.element;
@@ -45,7 +28,7 @@ std::string show_json(const Gauge& gauge, std::int32_t selection) {
             {"depth", s.depth},
             {"image", e.image_id},
             {"hidden", s.hidden()},
-            {"failure", failure_name(s.failure)},
+            {"failure", failure_action_name(s.failure)},
         });
         if (e.type == ELEMENT_TYPE_STATIC_IMAGE) continue;
         out["value"] = s.value;
@@ -75,12 +58,16 @@ std::string show_json(const Gauge& gauge, std::int32_t selection) {
                 break;
         }
     }
-    return json::write({
+    return {
         {"module", gauge.module().name()},
         {"gauge", gauge.header().gauge_name},
         {"alias", gauge.alias()},
         {"elements", std::move(elements)},
-    });
+    };
+}
+
+std::string show_json(const Gauge& gauge, std::int32_t selection) {
+    return json::write(show_value(gauge, selection));
 }
 
 std::vector<std::string> not_kept_lines(const EventLog& log) {

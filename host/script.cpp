@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <ostream>
 
+#include "failure_names.h"
 #include "json.h"
 #include "report.h"
 
@@ -61,32 +63,9 @@ std::int32_t parse_int32(const std::string& text) {
     return static_cast<std::int32_t>(parse_whole(text, INT32_MIN, INT32_MAX));
 }
 
+// A failure key by the shared name table, else by its number.
 FAILURE_KEY parse_failure_key(const std::string& text) {
-    static const std::pair<const char*, FAILURE_KEY> names[] = {
-        {"SYSTEM_ENGINE", FAIL_SYSTEM_ENGINE},
-        {"SYSTEM_PITOT_STATIC", FAIL_SYSTEM_PITOT_STATIC},
-        {"SYSTEM_VACUUM", FAIL_SYSTEM_VACUUM},
-        {"GAUGE_ADF", FAIL_GAUGE_ADF},
-        {"GAUGE_AIRSPEED", FAIL_GAUGE_AIRSPEED},
-        {"GAUGE_ALTIMETER", FAIL_GAUGE_ALTIMETER},
-        {"GAUGE_COMMUNICATIONS", FAIL_GAUGE_COMMUNICATIONS},
-        {"GAUGE_FUEL_INDICATORS", FAIL_GAUGE_FUEL_INDICATORS},
-        {"GAUGE_GYRO_HEADING", FAIL_GAUGE_GYRO_HEADING},
-        {"GAUGE_NAVIGATION", FAIL_GAUGE_NAVIGATION},
-        {"GAUGE_NAVIGATION_VOR1", FAIL_GAUGE_NAVIGATION_VOR1},
-        {"GAUGE_NAVIGATION_VOR2", FAIL_GAUGE_NAVIGATION_VOR2},
-        {"GAUGE_TRANSPONDER", FAIL_GAUGE_TRANSPONDER},
-        {"GAUGE_TURN_COORDINATOR", FAIL_GAUGE_TURN_COORDINATOR},
-        {"GAUGE_VERTICAL_SPEED", FAIL_GAUGE_VERTICAL_SPEED},
-        {"SYSTEM_ELECTRICAL_PANELS", FAIL_SYSTEM_ELECTRICAL_PANELS},
-        {"SYSTEM_ELECTRICAL_AVIONICS", FAIL_SYSTEM_ELECTRICAL_AVIONICS},
-    };
-    std::string name = text.rfind("FAIL_", 0) == 0 ? text.substr(5) : text;
-    for (const auto& [known, key] : names) {
-        const std::string full = known;
-        // Accept the host name with or without FAIL_, and the short form without SYSTEM_.
-        if (name == full || (full.rfind("SYSTEM_", 0) == 0 && name == full.substr(7))) return key;
-    }
+    if (const std::optional<FAILURE_KEY> key = find_failure_key(text)) return *key;
     return static_cast<FAILURE_KEY>(parse_whole(text, 1, 0xFFFFFFFF));
 }
 

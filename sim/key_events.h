@@ -226,4 +226,12 @@ static_assert([] {
     return true;
 }());
 
+// What a pilot would call a key event: its row's `what`; null for an event without a row. The
+// live page names the events of the gauges' mouse areas by it.
+constexpr const char* key_event_name(std::uint32_t event) {
+    for (const Row& row : kKeyEventTable)
+        if (row.event == event) return row.what;
+    return nullptr;
+}
+
 }  // namespace sim

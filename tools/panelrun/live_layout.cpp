@@ -15,14 +15,6 @@ namespace panelrun {
 
 namespace {
 
-// One thread's turn with the panel, as every LivePanel member takes it (live_panel.cpp): the
-// lock, and the module guard's watchdog watching this thread's calls into modules meanwhile.
-struct Turn {
-    explicit Turn(std::mutex& mutex) : lock(mutex) {}
-    std::lock_guard<std::mutex> lock;
-    ModuleGuard::Watch watch;
-};
-
 LayoutAnswer refused(int status, std::string reason) {
     return {status, std::move(reason) + "\n"};
 }

@@ -8,6 +8,7 @@
 #include "element_view.h"
 #include "help_ids.h"
 #include "input_file.h"
+#include "live_inspect.h"
 #include "live_protocol.h"
 #include "module_guard.h"
 #include "numbers.h"
@@ -17,14 +18,6 @@
 namespace panelrun {
 
 namespace {
-
-// One thread's turn with the panel: the lock, and the module guard's watchdog watching this
-// thread's calls into modules while it holds it.
-struct Turn {
-    explicit Turn(std::mutex& mutex) : lock(mutex) {}
-    std::lock_guard<std::mutex> lock;
-    ModuleGuard::Watch watch;
-};
 
 // Entries of the log kept for pages that connect later.
 constexpr std::size_t kRecentLog = 300;
@@ -315,6 +308,32 @@ void LivePanel::set_light(render::Light light) {
     const Turn turn(mutex_);
     light_ = light;
     recording_.light(light);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The workbench
+// ---------------------------------------------------------------------------------------------
+
+std::optional<std::string> LivePanel::inspect(const std::string& alias) {
+    const Turn turn(mutex_);
+    return inspect_json(session_, alias);
+}
+
+std::string LivePanel::areas() {
+    const Turn turn(mutex_);
+    return areas_json(session_);
+}
+
+std::string LivePanel::failures() {
+    const Turn turn(mutex_);
+    return failures_json(session_);
+}
+
+std::string LivePanel::set_failure(const std::string& key, bool failed) {
+    const Turn turn(mutex_);
+    std::string error = apply_failure(session_, key, failed);
+    if (error.empty()) recording_.failure(key, failed);
+    return error;
 }
 
 // ---------------------------------------------------------------------------------------------

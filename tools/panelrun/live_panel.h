@@ -27,6 +27,7 @@
 #include "live_feed.h"
 #include "live_layout.h"
 #include "live_recording.h"
+#include "module_guard.h"
 #include "panel_session.h"
 #include "read_recorder.h"
 
@@ -167,6 +168,14 @@ class LivePanel {
     void simulate(bool on);
     void step();
     void set_light(render::Light light);
+    // The workbench's views (live_inspect.h): one gauge's inspector (nullopt for an alias no
+    // gauge of the panel has), the mouse areas of the open windows, the failure keys in use.
+    std::optional<std::string> inspect(const std::string& alias);
+    std::string areas();
+    std::string failures();
+    // Fails or repairs a system by a name the script's `fail` takes: the one place a page's
+    // failure change goes through. The error text (naming the known keys), or empty when done.
+    std::string set_failure(const std::string& key, bool failed);
     // Everything a page that just connected needs, as one frame of the event stream (the whole
     // panel as the pages that follow the feed have it), and the number of the last tick it
     // includes.
@@ -201,6 +210,13 @@ class LivePanel {
     Feed& feed() { return feed_; }
 
   private:
+    // One thread's turn with the panel, as every member function takes it: the lock, and the
+    // module guard's watchdog watching this thread's calls into modules while it holds it.
+    struct Turn {
+        explicit Turn(std::mutex& mutex) : lock(mutex) {}
+        std::lock_guard<std::mutex> lock;
+        ModuleGuard::Watch watch;
+    };
     // A variable the page lists. Its key is parsed once, when it is first tracked, so that a
     // tick reads each value without building or searching for a name.
     struct Tracked {

@@ -10,6 +10,8 @@
 
 #include "json.h"
 #include "live_assets.h"
+#include "live_inspect.h"
+#include "mouse.h"
 #include "numbers.h"
 
 namespace panelrun {
@@ -217,6 +219,7 @@ void add_routes(httplib::Server& server, LivePanel& live) {
 
     add_layout_routes(server, live);
     add_recording_routes(server, live);
+    add_inspect_routes(server, live);
 
     // The page has no icon; saying so keeps the browser's log clean.
     server.Get("/favicon.ico",
@@ -400,17 +403,8 @@ namespace {
 
 // The page's name for a mouse area's cursor; null for a number the framework does not name.
 json::Value cursor_json(CURSOR_TYPE cursor) {
-    switch (cursor) {
-        case CURSOR_NONE:
-            return "none";
-        case CURSOR_UPARROW:
-            return "up";
-        case CURSOR_DOWNARROW:
-            return "down";
-        case CURSOR_HAND:
-            return "hand";
-    }
-    return json::Value();
+    const char* name = host::cursor_name(cursor);
+    return name ? json::Value(name) : json::Value();
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ namespace panelrun {
 //   GET  /layout            the panel file and the changes that can be undone
 //   GET  /recording.panel   what was done on the page as a panel script (live_recording.h)
 //   GET  /recording         the recording's counts
+//   GET  /inspect?gauge=ALIAS, GET /areas, GET /failures, POST /failure?key=NAME&state=fail|repair
+//                           the workbench's inspector, click areas and failures (live_inspect.h)
 // A request the handlers refuse is answered 400 with the reason.
 void add_routes(httplib::Server& server, LivePanel& live);
 

@@ -7,8 +7,6 @@
 
 (() => {
   const live = window.live;
-  const overlay = live.overlay;
-  const octx = overlay.getContext('2d');
   const panel = document.getElementById('layout');
   const fileLine = document.getElementById('layout-file');
   const boxLine = document.getElementById('layout-box');
@@ -21,6 +19,7 @@
   const state = { posts: 0, answers: 0, last: null, file: null, undo: 0 };
   live.layout = state;
   let drag = null;  // {gauge, window, resize, from: [x, y], start: box, box}
+  let active = false;  // in layout mode: the outlines are drawn
 
   const windowOf = (g) => live.windows.get(g.window);
   const boxOf = (g) => ({ x: g.x, y: g.y, w: g.w, h: g.h });
@@ -31,9 +30,9 @@
     return `${g.alias}: x ${box.x - w.x}, y ${box.y - w.y}, width ${box.w}, height ${box.h}`;
   }
 
-  function draw() {
-    octx.clearRect(0, 0, overlay.width, overlay.height);
-    if (live.mode !== 'layout') return;
+  // The outlines, a layer of the overlay (live.overlayLayers).
+  function drawLayout(octx) {
+    if (!active) return;
     octx.font = '12px sans-serif';
     octx.textBaseline = 'top';
     for (const g of live.gauges ?? []) {
@@ -59,6 +58,8 @@
       octx.restore();
     }
   }
+  live.overlayLayers.push(drawLayout);
+  const draw = () => live.redrawOverlay();
 
   // The topmost gauge of an open window under the point, and whether the point is on its handle.
   function gaugeAt([x, y]) {
@@ -136,13 +137,15 @@
 
   live.modes.layout = {
     enter() {
+      active = true;
       panel.hidden = false;
       draw();
     },
     leave() {
       panel.hidden = true;
       drag = null;
-      live.overlay.getContext('2d').clearRect(0, 0, overlay.width, overlay.height);
+      active = false;
+      draw();
       document.getElementById('panel').style.cursor = '';
     },
     down(point) {

@@ -34,9 +34,17 @@ const live = {
   mode: 'use',
   modes: {},
   overlay,          // a canvas over the panel, at its size, for the workbench to draw on
+  // What is drawn on the overlay: functions given its 2D context, drawn in order by
+  // live.redrawOverlay() on a cleared canvas. Each part of the workbench adds its own.
+  overlayLayers: [],
   listeners: [],    // functions called with every message of the event stream, after it
 };
 window.live = live;
+live.redrawOverlay = () => {
+  const context = overlay.getContext('2d');
+  context.clearRect(0, 0, overlay.width, overlay.height);
+  for (const layer of live.overlayLayers) layer(context);
+};
 
 // ---------------------------------------------------------------------------------------------
 // Pictures: every message's patches are drawn after those of the messages before it, whatever
