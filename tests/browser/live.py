@@ -11,6 +11,7 @@ import signal
 import socket
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import unittest
@@ -255,6 +256,24 @@ def chromium(tmpdir, width=1600, height=900):
         options.add_argument(argument)
     service = Service(CHROMEDRIVER, env={**os.environ, 'TMPDIR': tmpdir})
     return webdriver.Chrome(service=service, options=options)
+
+
+class BrowserCase(unittest.TestCase):
+    """Tests that share one headless Chromium (chromium()), made before the first and quit after
+    the last; js() runs a script in the page."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory(prefix='gauge-chromium-')
+        cls.driver = chromium(cls.tmp.name)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.tmp.cleanup()
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
 
 
 def main(needs_browser):

@@ -3,8 +3,6 @@ their details on hover, following the windows; the inspect mode, whose click on 
 its elements and areas instead of pressing it; and the failure switches, whose failures the
 inspector marks."""
 import json
-import tempfile
-import unittest
 
 import live
 
@@ -20,17 +18,7 @@ return Array.from(live.overlay.getContext('2d').getImageData(x, y, 1, 1).data);
 '''
 
 
-class WorkbenchPageTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.tmp = tempfile.TemporaryDirectory(prefix='gauge-chromium-')
-        cls.driver = live.chromium(cls.tmp.name)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        cls.tmp.cleanup()
-
+class WorkbenchPageTest(live.BrowserCase):
     def setUp(self):
         self.server = live.Server()
         self.addCleanup(self.server.__exit__)
@@ -38,9 +26,6 @@ class WorkbenchPageTest(unittest.TestCase):
         live.wait_until(lambda: self.js('return live.hellos >= 1 && live.pending === 0 && '
                                         'live.drawn >= 1'), 'the page to draw the panel')
         self.canvas = self.driver.find_element('id', 'panel')
-
-    def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
 
     def find(self, selector):
         return self.driver.find_element('css selector', selector)
@@ -160,7 +145,7 @@ class WorkbenchPageTest(unittest.TestCase):
         self.assertGreater(red, 200)
         self.assertLess(green, 100)
         self.find(f'#failures button[data-key="{key}"]').click()
-        live.wait_until(lambda: not self.finds(f'.failure-entry[data-failed="true"]'),
+        live.wait_until(lambda: not self.finds('.failure-entry[data-failed="true"]'),
                         'the entries repaired')
         live.wait_until(lambda: self.js(OVERLAY_PIXEL, *label)[3] == 0, 'the mark gone')
 

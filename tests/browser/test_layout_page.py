@@ -6,7 +6,6 @@ import base64
 import os
 import shutil
 import tempfile
-import unittest
 
 import live
 
@@ -21,17 +20,7 @@ return btoa(text);
 '''
 
 
-class LayoutPageTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.tmp = tempfile.TemporaryDirectory(prefix='gauge-chromium-')
-        cls.driver = live.chromium(cls.tmp.name)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        cls.tmp.cleanup()
-
+class LayoutPageTest(live.BrowserCase):
     def setUp(self):
         folder = tempfile.mkdtemp(prefix='gauge-layout-')
         self.addCleanup(shutil.rmtree, folder, True)
@@ -46,9 +35,6 @@ class LayoutPageTest(unittest.TestCase):
         self.canvas = self.driver.find_element('id', 'panel')
         self.driver.find_element('css selector', '#modes button[data-mode="layout"]').click()
         live.wait_until(lambda: self.js('return live.mode') == 'layout', 'layout mode')
-
-    def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
 
     def settle(self, hellos):
         live.wait_until(lambda: self.js('return live.hellos >= arguments[0] && '

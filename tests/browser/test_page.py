@@ -4,9 +4,7 @@ shows the panel as the golden picture does."""
 import base64
 import io
 import os
-import tempfile
 import time
-import unittest
 
 import live
 
@@ -36,17 +34,7 @@ SHARE_TOLERANCE = 0.001
 CHANNEL_TOLERANCE = 16
 
 
-class PageTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.tmp = tempfile.TemporaryDirectory(prefix='gauge-chromium-')
-        cls.driver = live.chromium(cls.tmp.name)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        cls.tmp.cleanup()
-
+class PageTest(live.BrowserCase):
     def setUp(self):
         self.server = live.Server()
         self.addCleanup(self.server.__exit__)
@@ -54,9 +42,6 @@ class PageTest(unittest.TestCase):
         self.settle()
         self.canvas = self.driver.find_element('id', 'panel')
         self.gauges = {g['alias']: g for g in self.js('return live.gauges')}
-
-    def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
 
     def settle(self):
         """Waits for the whole panel and every picture sent so far to be drawn."""

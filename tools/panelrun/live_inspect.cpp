@@ -17,6 +17,7 @@
 #include "json.h"
 #include "key_events.h"
 #include "live_panel.h"
+#include "live_protocol.h"
 #include "mouse.h"
 #include "report.h"
 #include "token_names.h"
@@ -222,18 +223,6 @@ std::string apply_failure(PanelSession& session, const std::string& key, bool fa
     session.host.set_failed(*found, failed);
     return {};
 }
-
-namespace {
-
-void reply(httplib::Response& res, LivePanel& live, int status, std::string body,
-           const char* type) {
-    live.count_sent(body.size());
-    res.status = status;
-    res.set_header("Cache-Control", "no-cache");
-    res.set_content(std::move(body), type);
-}
-
-}  // namespace
 
 void add_inspect_routes(httplib::Server& server, LivePanel& live) {
     server.Get("/inspect", [&live](const httplib::Request& req, httplib::Response& res) {

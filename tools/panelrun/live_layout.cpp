@@ -6,6 +6,7 @@
 
 #include "json.h"
 #include "live_panel.h"
+#include "live_protocol.h"
 #include "module_guard.h"
 #include "numbers.h"
 #include "output_file.h"
@@ -156,10 +157,7 @@ std::string LivePanel::layout_state() {
 
 void add_layout_routes(httplib::Server& server, LivePanel& live) {
     server.Get("/layout", [&live](const httplib::Request&, httplib::Response& res) {
-        const std::string body = live.layout_state();
-        live.count_sent(body.size());
-        res.set_header("Cache-Control", "no-cache");
-        res.set_content(body, "application/json");
+        reply(res, live, 200, live.layout_state(), "application/json");
     });
     server.Post("/layout", [&live](const httplib::Request& req, httplib::Response& res) {
         LayoutAnswer answer;
@@ -183,10 +181,8 @@ void add_layout_routes(httplib::Server& server, LivePanel& live) {
             if (req.has_param("width")) move.width = number("width");
             answer = live.layout(move);
         }
-        live.count_sent(answer.body.size());
-        res.status = answer.status;
-        res.set_header("Cache-Control", "no-cache");
-        res.set_content(answer.body, answer.status == 200 ? "application/json" : "text/plain");
+        reply(res, live, answer.status, std::move(answer.body),
+              answer.status == 200 ? "application/json" : "text/plain");
     });
 }
 

@@ -68,6 +68,8 @@ std::vector<std::pair<std::string, std::string>> form_pairs(std::string_view bod
     return out;
 }
 
+}  // namespace
+
 void reply(httplib::Response& res, LivePanel& live, int status, std::string body,
            const char* type) {
     live.count_sent(body.size());
@@ -75,8 +77,6 @@ void reply(httplib::Response& res, LivePanel& live, int status, std::string body
     res.set_header("Cache-Control", "no-cache");
     res.set_content(std::move(body), type);
 }
-
-}  // namespace
 
 void add_routes(httplib::Server& server, LivePanel& live) {
     for (const LiveAsset& asset : live_assets()) {

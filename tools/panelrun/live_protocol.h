@@ -7,6 +7,7 @@
 
 namespace httplib {
 class Server;
+struct Response;
 }
 
 namespace panelrun {
@@ -31,6 +32,10 @@ namespace panelrun {
 //                           the workbench's inspector, click areas and failures (live_inspect.h)
 // A request the handlers refuse is answered 400 with the reason.
 void add_routes(httplib::Server& server, LivePanel& live);
+
+// Answers a request of any route: the status, the body of that content type, never cached, its
+// bytes counted as sent.
+void reply(httplib::Response& res, LivePanel& live, int status, std::string body, const char* type);
 
 // {"type":"tick","tick":T,"state":STATE,"windows":[{"index","ident","open"}...],"log":[ENTRY...],
 // "vars":[VAR...]}: a tick's message but for its pictures, which tick_event adds.

@@ -3,17 +3,15 @@
 
 #include "json.h"
 #include "live_panel.h"
+#include "live_protocol.h"
 #include "live_recording.h"
 
 namespace panelrun {
 
 void add_recording_routes(httplib::Server& server, LivePanel& live) {
     server.Get("/recording.panel", [&live](const httplib::Request&, httplib::Response& res) {
-        std::string script = live.recording();
-        live.count_sent(script.size());
-        res.set_header("Cache-Control", "no-cache");
         res.set_header("Content-Disposition", "attachment; filename=\"recording.panel\"");
-        res.set_content(std::move(script), "text/plain; charset=utf-8");
+        reply(res, live, 200, live.recording(), "text/plain; charset=utf-8");
     });
     server.Get("/recording", [&live](const httplib::Request&, httplib::Response& res) {
         const LivePanel::RecordingCounts counts = live.recording_counts();
@@ -21,9 +19,7 @@ void add_recording_routes(httplib::Server& server, LivePanel& live) {
                                               {"updates", counts.updates},
                                               {"bytes", counts.bytes},
                                               {"cut", counts.cut}});
-        live.count_sent(body.size());
-        res.set_header("Cache-Control", "no-cache");
-        res.set_content(std::move(body), "application/json");
+        reply(res, live, 200, std::move(body), "application/json");
     });
 }
 
