@@ -148,6 +148,12 @@ class WorkbenchPageTest(live.BrowserCase):
         live.wait_until(lambda: not self.finds('.failure-entry[data-failed="true"]'),
                         'the entries repaired')
         live.wait_until(lambda: self.js(OVERLAY_PIXEL, *label)[3] == 0, 'the mark gone')
+        # A failure set by another client shows too.
+        self.assertEqual(self.server.post('/failure', key=key, state='fail'), 204)
+        live.wait_until(lambda: self.attribute(f'#failures button[data-key="{key}"]',
+                                               'aria-pressed') == 'true',
+                        'a failure set elsewhere shown')
+        self.assertEqual(self.server.post('/failure', key=key, state='repair'), 204)
 
         # A click beside every gauge clears the inspector; "Use" gives the mouse back.
         self.actions().move_to_element_with_offset(self.canvas, *self.offset(815, 535)) \

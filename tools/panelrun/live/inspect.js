@@ -354,12 +354,16 @@
   }
 
   async function loadFailures() {
+    let failures;
     try {
       const response = await fetch('/failures');
-      if (response.ok) inspect.failures = (await response.json()).failures;
+      if (!response.ok) return;
+      failures = (await response.json()).failures;
     } catch (error) {
       return;
     }
+    if (JSON.stringify(failures) === JSON.stringify(inspect.failures)) return;
+    inspect.failures = failures;
     showFailures();
     live.redrawOverlay();
   }
@@ -383,4 +387,8 @@
     }
   });
   if (live.hellos > 0) loadFailures();
+  // Failures set elsewhere (another page, the server's script) show within two seconds.
+  setInterval(() => {
+    if (live.connection === 'live' && !document.hidden) loadFailures();
+  }, 2000);
 })();
