@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "conversions.h"
 #include "element_view.h"
 #include "failure_names.h"
 #include "help_ids.h"
@@ -54,17 +55,18 @@ json::Value key_name_json(FAILURE_KEY key) {
 // pixel at or past `g`: where an edge in gauge pixels lies on the panel. Found by asking the
 // mapping the clicks go through, from an estimate of it.
 int panel_edge(const render::GaugeBox& box, std::int64_t g, bool across) {
-    // Far beyond any panel: the mapping's arithmetic stays within the ints.
-    g = std::clamp<std::int64_t>(g, -(1 << 24), 1 << 24);
     const int start = across ? box.x : box.y;
     const int own = std::max(across ? box.own_width : box.own_height, 1);
     const int shown = across ? box.width : box.height;
+    // An edge far beyond the gauge is drawn where four of its sizes away would be: the overlay
+    // clips it all the same, and the estimate below stays well within the ints.
+    g = std::clamp<std::int64_t>(g, -4 * std::int64_t{own}, 4 * std::int64_t{own});
     const auto gauge_at = [&](int p) {
         const PIXPOINT point =
             render::Panel::gauge_point(box, across ? p : box.x, across ? box.y : p);
         return across ? point.x : point.y;
     };
-    int p = start + static_cast<int>(std::floor(static_cast<double>(g) * shown / own));
+    int p = start + truncate_to_i32(std::floor(static_cast<double>(g) * shown / own));
     while (gauge_at(p) < g) ++p;
     while (gauge_at(p - 1) >= g) --p;
     return p;
