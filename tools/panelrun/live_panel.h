@@ -168,7 +168,7 @@ class LivePanel {
     void simulate(bool on);
     void step();
     void set_light(render::Light light);
-    // The workbench's views (live_inspect.h): one gauge's inspector (nullopt for an alias no
+    // The workbench's views (live_workbench.h): one gauge's inspector (nullopt for an alias no
     // gauge of the panel has), the mouse areas of the open windows, the failure keys in use.
     std::optional<std::string> inspect(const std::string& alias);
     std::string areas();

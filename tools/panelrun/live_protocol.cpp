@@ -10,7 +10,7 @@
 
 #include "json.h"
 #include "live_assets.h"
-#include "live_inspect.h"
+#include "live_workbench.h"
 #include "mouse.h"
 #include "numbers.h"
 

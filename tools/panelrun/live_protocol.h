@@ -8,7 +8,7 @@
 namespace httplib {
 class Server;
 struct Response;
-}
+}  // namespace httplib
 
 namespace panelrun {
 
@@ -29,7 +29,7 @@ namespace panelrun {
 //   GET  /recording.panel   what was done on the page as a panel script (live_recording.h)
 //   GET  /recording         the recording's counts
 //   GET  /inspect?gauge=ALIAS, GET /areas, GET /failures, POST /failure?key=NAME&state=fail|repair
-//                           the workbench's inspector, click areas and failures (live_inspect.h)
+//                           the workbench's inspector, click areas and failures (live_workbench.h)
 // A request the handlers refuse is answered 400 with the reason.
 void add_routes(httplib::Server& server, LivePanel& live);
 

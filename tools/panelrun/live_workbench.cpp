@@ -1,4 +1,4 @@
-#include "live_inspect.h"
+#include "live_workbench.h"
 
 #include <httplib.h>
 
