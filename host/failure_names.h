@@ -2,12 +2,11 @@
 // names of the failure actions in reports: the one table both read.
 #pragma once
 
-#include <algorithm>
-#include <iterator>
 #include <optional>
 #include <string_view>
 
 #include "gauge_model.h"
+#include "lookup_table.h"
 
 namespace host {
 
@@ -36,19 +35,13 @@ inline constexpr FailureName kFailureNames[] = {
     {FAIL_SYSTEM_ELECTRICAL_AVIONICS, "SYSTEM_ELECTRICAL_AVIONICS"},
 };
 
-// One entry per key and per name: a second would never be found.
-static_assert([] {
-    for (auto a = std::begin(kFailureNames); a != std::end(kFailureNames); ++a)
-        for (auto b = a + 1; b != std::end(kFailureNames); ++b)
-            if (a->key == b->key || std::string_view(a->name) == b->name) return false;
-    return true;
-}());
+static_assert(unique_by<&FailureName::key>(kFailureNames));
+static_assert(unique_by<&FailureName::name>(kFailureNames));
 
 // The name of a failure key, eg: "GAUGE_TRANSPONDER"; null for a key without one.
 constexpr const char* failure_key_name(FAILURE_KEY key) {
-    const auto it = std::find_if(std::begin(kFailureNames), std::end(kFailureNames),
-                                 [key](const FailureName& f) { return f.key == key; });
-    return it == std::end(kFailureNames) ? nullptr : it->name;
+    const FailureName* row = find_by<&FailureName::key>(kFailureNames, key);
+    return row ? row->name : nullptr;
 }
 
 // The key a name gives: the name as listed, with or without FAIL_ before it, and a SYSTEM_ name

@@ -5,9 +5,9 @@
 // shows it.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
-#include <iterator>
+
+#include "lookup_table.h"
 
 namespace host {
 
@@ -82,19 +82,12 @@ inline constexpr HelpId kHelpIds[] = {
     {0xAB57, "pitot heat switch"},
 };
 
-// One entry per id: a second would never be found.
-static_assert([] {
-    for (auto a = std::begin(kHelpIds); a != std::end(kHelpIds); ++a)
-        for (auto b = a + 1; b != std::end(kHelpIds); ++b)
-            if (a->id == b->id) return false;
-    return true;
-}());
+static_assert(unique_by<&HelpId::id>(kHelpIds));
 
 // The name the host shows for a help id; null for an id it does not know.
 constexpr const char* help_id_name(std::uint32_t id) {
-    const auto it = std::find_if(std::begin(kHelpIds), std::end(kHelpIds),
-                                 [id](const HelpId& h) { return h.id == id; });
-    return it == std::end(kHelpIds) ? nullptr : it->name;
+    const HelpId* row = find_by<&HelpId::id>(kHelpIds, id);
+    return row ? row->name : nullptr;
 }
 
 constexpr bool known_help_id(std::uint32_t id) {

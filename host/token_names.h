@@ -3,9 +3,9 @@
 // host holds any token's value whatever its name.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
-#include <iterator>
+
+#include "lookup_table.h"
 
 namespace host {
 
@@ -112,19 +112,11 @@ inline constexpr TokenName kTokenNames[] = {
     {881, "marker audio", ""},
 };
 
-// One entry per token: a second would never be found.
-static_assert([] {
-    for (auto a = std::begin(kTokenNames); a != std::end(kTokenNames); ++a)
-        for (auto b = a + 1; b != std::end(kTokenNames); ++b)
-            if (a->token == b->token) return false;
-    return true;
-}());
+static_assert(unique_by<&TokenName::token>(kTokenNames));
 
 // The host's name and units of a token; null for a token it has no name for.
 constexpr const TokenName* token_name(std::uint32_t token) {
-    const auto it = std::find_if(std::begin(kTokenNames), std::end(kTokenNames),
-                                 [token](const TokenName& t) { return t.token == token; });
-    return it == std::end(kTokenNames) ? nullptr : it;
+    return find_by<&TokenName::token>(kTokenNames, token);
 }
 
 }  // namespace host
